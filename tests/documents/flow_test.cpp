@@ -8,7 +8,7 @@
 #include "shell/docview.h"
 
 #include <QLineEdit>
-#include <QSqlRecord>
+#include "data/dbrow.h"
 #include <QTest>
 #include <QToolButton>
 
@@ -66,7 +66,7 @@ void FlowTest::documentsEnteredThroughTheMainWindow() {
     QVERIFY2(t.ui().messages.isEmpty(), qPrintable(t.ui().Texts().join('\n')));
 
     QStringList shown;
-    for (const QSqlRecord& r : DocView->Qglowna->AllRows())
+    for (const DbRow& r : DocView->Qglowna->AllRows())
         shown << QStringLiteral("%1 %2 %3 RK%4 okres %5 %6")
                      .arg(r.value("NRDOK").toInt())
                      .arg(r.value("RODZAJDOK").toString(), r.value("NUMER").toString(),
