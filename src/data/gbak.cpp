@@ -1,5 +1,6 @@
 #include "data/gbak.h"
 
+#include "data/busy.h"
 #include "data/db.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ namespace Gbak {
 QString Program = QStringLiteral("gbak");
 
 Result Run(const QStringList& arguments) {
+    const BusyScope busy; // closing the program waits for the tool
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     QEventLoop loop;
