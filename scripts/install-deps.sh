@@ -1,11 +1,12 @@
 #!/bin/bash
-# Installs the Debian packages Orva needs to build, run and test.
+# Installs the Debian packages Orva needs to build, package, run and test.
 set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev libqt6sql6-ibase
   firebird3.0-server-core firebird3.0-utils firebird-dev
-  fonts-liberation poppler-utils
+  fonts-liberation qt6-translations-l10n poppler-utils
+  dpkg-dev librsvg2-bin acl adduser lintian desktop-file-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
