@@ -4,13 +4,18 @@
 # are kept), then starts Orva on the installed database.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$ROOT"
 BUILD="$ROOT/build-pkg"
 DATA=/var/lib/orva
 "$ROOT/scripts/install-deps.sh"
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DORVA_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
+options=(-DCMAKE_BUILD_TYPE=Release -DORVA_BUILD_TESTS=OFF)
+command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Debian's hardening flags, as for any Debian package.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+options+=(-DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
+cmake -S "$ROOT" -B "$BUILD" "${options[@]}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 rm -f "$BUILD"/orva_*.deb
 (cd "$BUILD" && cpack -G DEB >/dev/null)

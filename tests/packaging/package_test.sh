@@ -9,8 +9,10 @@ BUILD="$(cd "$1" && pwd)"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 failures=0
+section_failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { echo "ok: $*"; }
+# Closes a group of checks: "ok" only when none of them failed.
+ok() { [ "$failures" -eq "$section_failures" ] && echo "ok: $*"; section_failures=$failures; }
 
 cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1 ||
   { cat "$WORK/cpack.log"; echo "FAIL: cpack"; exit 1; }
@@ -60,9 +62,10 @@ done
 ok "menu entries"
 
 # Lintian: errors fail, warnings are shown.
-lintian --no-tag-display-limit "$DEB" >"$WORK/lintian" 2>&1
+lintian --tag-display-limit 0 "$DEB" >"$WORK/lintian" 2>&1
 cat "$WORK/lintian"
-if grep -q '^E: ' "$WORK/lintian"; then fail "lintian reports errors"; else ok "lintian: no errors"; fi
+grep -q '^E: ' "$WORK/lintian" && fail "lintian reports errors"
+ok "lintian: no errors"
 
 # The data set-up, as the postinst runs it, on a folder holding the books.
 SETUP="$WORK/root/usr/share/orva/orva-setup-data"
@@ -79,15 +82,16 @@ before="$(snapshot "$kept")"
 "$SETUP" --group "$GROUP" --lock-folder "$WORK/lock" "$kept" || fail "set-up on a folder with data"
 "$SETUP" --group "$GROUP" --lock-folder "$WORK/lock" "$kept" || fail "second set-up on a folder with data"
 after="$(snapshot "$kept")"
-if [ "$before" = "$after" ]; then ok "existing ORVA.GDB, stale.ini and Kopia/ untouched"; else
-  diff <(echo "$before") <(echo "$after"); fail "the set-up changed existing data"; fi
+[ "$before" = "$after" ] ||
+  { diff <(echo "$before") <(echo "$after"); fail "the set-up changed existing data"; }
+ok "existing ORVA.GDB, stale.ini and Kopia/ untouched"
 [ "$(stat -c %a "$kept")" = 2770 ] || fail "data folder mode $(stat -c %a "$kept"), not 2770"
 getfacl -p "$WORK/lock" 2>/dev/null | grep -qx "default:group:$GROUP:rwx" ||
   fail "the group may not use the lock folder"
 
 # ...and on an empty one: a ready database appears.
 fresh="$WORK/fresh"
-"$SETUP" --group "$GROUP" "$fresh" || fail "set-up on an empty folder"
+"$SETUP" --group "$GROUP" --lock-folder "$WORK/lock" "$fresh" || fail "set-up on an empty folder"
 [ -d "$fresh/Kopia" ] || fail "no Kopia folder made"
 [ "$(stat -c %a "$fresh/ORVA.GDB" 2>/dev/null)" = 660 ] || fail "new ORVA.GDB is not 0660"
 getfacl -p "$fresh" 2>/dev/null | grep -qx 'default:group::rwx' ||
