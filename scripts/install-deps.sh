@@ -15,8 +15,8 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Instalacja pakietów: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt-get update -qq -o DPkg::Lock::Timeout=600
+  apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
 fi
 # The embedded engine keeps its lock files here.
 mkdir -p /tmp/firebird

@@ -36,7 +36,7 @@ if [ -f "$OLD/ORVA.GDB" ] && [ ! -e "$DATA/ORVA.GDB" ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq --reinstall "$BUILD"/orva_*.deb
+apt-get install -y -qq -o DPkg::Lock::Timeout=600 --reinstall "$BUILD"/orva_*.deb
 if [ ${#moved[@]} -gt 0 ]; then
   chgrp -R orva "${moved[@]}"
   chmod -R g+rwX "${moved[@]}"
