@@ -1,11 +1,12 @@
 #!/bin/bash
-# Installs the Debian packages Orva needs to build, run and test.
+# Installs the Debian packages Orva needs to build, package, run and test.
 set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev libqt6sql6-ibase
   firebird3.0-server-core firebird3.0-utils firebird-dev
-  fonts-liberation poppler-utils
+  fonts-liberation qt6-translations-l10n poppler-utils
+  dpkg-dev librsvg2-bin acl adduser lintian desktop-file-utils
 )
 # The tests run their own Firebird server (scripts/fbserver.sh) and need the
 # server program; the machine's own Firebird service is not started for them.
@@ -20,8 +21,8 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Instalacja pakietów: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt-get update -qq -o DPkg::Lock::Timeout=600
+  apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
 fi
 
 if ! installed "$SERVER_PACKAGE"; then

@@ -40,6 +40,8 @@ bool DbError::IsConnectionLost() const {
 }
 
 bool DbError::IsNoServer() const {
+    if (noServer_ >= 0)
+        return noServer_ == 1;
     // "Unable to complete network request to host": nothing listens there,
     // or the name is unknown.
     return Has(isc_net_connect_err) || Has(isc_net_lookup_err) ||

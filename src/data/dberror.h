@@ -24,6 +24,8 @@ class DbError : public std::runtime_error {
     bool IsConnectionLost() const;
     // No server answers at the address (nothing listens, host unknown).
     bool IsNoServer() const;
+    // Set where the connection failed: nothing listens at the address.
+    void SetNoServer(bool v) { noServer_ = v ? 1 : 0; }
     // The server refused the account or the password.
     bool IsLogin() const;
     // What the treasurer is shown: a Polish sentence, then the database's
@@ -37,4 +39,5 @@ class DbError : public std::runtime_error {
     QString code_;
     QVector<qint64> codes_;
     QString unstorable_;
+    int noServer_ = -1; // -1: judge by the codes
 };

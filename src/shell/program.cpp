@@ -1,4 +1,5 @@
 // The program Orva: splash, every window and the data module, main window.
+#include "data/datafolder.h"
 #include "data/db.h"
 #include "shell/main.h"
 #include "shell/splash.h"
@@ -21,14 +22,15 @@ int main(int argc, char* argv[]) {
     if (qtPolish.load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtPolish);
 
+    const QString dataFolder = ProgramDataFolder();
     auto* splash = new TSplash;
-    splash->ProgressBar->setRange(0, StartupSteps(QApplication::applicationDirPath()).size());
+    splash->ProgressBar->setRange(0, StartupSteps(dataFolder).size());
     splash->ProgressBar->setValue(0);
     splash->show();
     splash->repaint();
     app.processEvents();
 
-    CreateAll(QApplication::applicationDirPath(), [splash](int done, int) {
+    CreateAll(dataFolder, [splash](int done, int) {
         splash->ProgressBar->setValue(done);
         splash->repaint();
         QApplication::processEvents();

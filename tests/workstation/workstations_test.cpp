@@ -121,7 +121,7 @@ struct ServerLedger {
 // Every row of the ledger and the counter, to compare whole states.
 QString Snapshot(TDB& db) {
     QStringList lines;
-    for (const QSqlRecord& r : db.Select(QStringLiteral("SELECT * FROM DOKUMENT ORDER BY ID_DOKUMENT"))) {
+    for (const DbRow& r : db.Select(QStringLiteral("SELECT * FROM DOKUMENT ORDER BY ID_DOKUMENT"))) {
         QStringList values;
         for (int i = 0; i < r.count(); ++i)
             values << r.value(i).toString();
@@ -226,7 +226,7 @@ void WorkstationsTest::fourSaveWhileOneInsertsAndDeletes() {
                  .toInt(),
              0);
     QSet<QString> present;
-    for (const QSqlRecord& r : db->Select(QStringLiteral(
+    for (const DbRow& r : db->Select(QStringLiteral(
              "SELECT OPIS,COUNT(DISTINCT NRDOK) FROM DOKUMENT WHERE OPIS STARTING WITH 'W' OR OPIS STARTING "
              "WITH 'E' GROUP BY OPIS"))) {
         QCOMPARE(r.value(1).toInt(), 1);
@@ -248,7 +248,7 @@ void WorkstationsTest::fourSaveWhileOneInsertsAndDeletes() {
             if (a.tag == tag)
                 qInfo("lost %s: %s attempt %d %s %lld ms [%s]", qPrintable(tag), qPrintable(a.kind), a.attempt,
                       qPrintable(a.outcome), static_cast<long long>(a.ms), qPrintable(a.message));
-        for (const QSqlRecord& r : db->Select(QStringLiteral("SELECT NRDOK,NUMER,OPIS FROM DOKUMENT WHERE NUMER=:T"),
+        for (const DbRow& r : db->Select(QStringLiteral("SELECT NRDOK,NUMER,OPIS FROM DOKUMENT WHERE NUMER=:T"),
                                               {{QStringLiteral("T"), tag}}))
             qInfo("  row with its number: %d %s [%s]", r.value(0).toInt(), qPrintable(r.value(1).toString()),
                   qPrintable(r.value(2).toString()));

@@ -1,6 +1,7 @@
 #include "data/fb/fbclient.h"
 #include "data/dberror.h"
 #include "data/fb/charset.h"
+#include "data/localfallback.h"
 #include "data/money.h"
 
 #include <QDate>
@@ -166,6 +167,12 @@ void Attachment::Attach(const QString& name, const QString& user, const QString&
         try {
             att_ = dispatcher->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st),
                                               dpb->getBuffer(&st));
+        } catch (const FbException& e) {
+            dpb->dispose();
+            dispatcher->release();
+            DbError error = ToDbError(e);
+            error.SetNoServer(LocalFallback::NoServerAnswered(e.getStatus()->getErrors()));
+            throw error;
         } catch (...) {
             dpb->dispose();
             dispatcher->release();
