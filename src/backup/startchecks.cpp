@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QSettings>
 
+bool AskAboutDueBackup = true;
+
 namespace {
 
 bool LocalDatabase() {
@@ -128,7 +130,8 @@ void AfterRegisterOpened(TMain* main, const QDateTime& now) {
         new CleanEnd(dir, main);
 
     ShowBackupAge(main, now);
-    if (main->StatusPanel2->text().isEmpty() || RemindedToday(dir, now.date()))
+    if (!AskAboutDueBackup || main->StatusPanel2->text().isEmpty() ||
+        RemindedToday(dir, now.date()))
         return;
     MarkReminded(dir, now.date());
     const QDateTime newest = Copies::NewestVerified(dir);

@@ -15,5 +15,8 @@ void CheckAfterUncleanEnd();
 // main window is destroyed (a normal end), and reminds of a due backup
 // (the status bar's second panel; a question once a day).
 void AfterRegisterOpened(TMain* main, const QDateTime& now = QDateTime::currentDateTime());
+// Whether AfterRegisterOpened may ask about a due backup; the test windows
+// turn it off so that only the tests of the reminder meet the question.
+extern bool AskAboutDueBackup;
 // The status bar's second panel: what it says when a backup is due.
 void ShowBackupAge(TMain* main, const QDateTime& now = QDateTime::currentDateTime());

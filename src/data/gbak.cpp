@@ -12,6 +12,9 @@ ToolResult RunTool(const QString& program, const QStringList& arguments,
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setProcessEnvironment(ToolEnvironment(account));
+    // gbak asks on its input for the next volume of a copy cut short; with
+    // nothing to read it gives up instead of waiting for ever.
+    process.setStandardInputFile(QProcess::nullDevice());
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
