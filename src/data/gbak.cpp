@@ -1,5 +1,7 @@
 #include "data/gbak.h"
 
+#include "data/busy.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -9,6 +11,7 @@
 
 ToolResult RunTool(const QString& program, const QStringList& arguments,
                    const DbAccount& account) {
+    const BusyScope busy; // closing the program waits for the tool
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setProcessEnvironment(ToolEnvironment(account));

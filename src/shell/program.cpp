@@ -3,6 +3,7 @@
 #include "shell/main.h"
 #include "shell/splash.h"
 #include "shell/startup.h"
+#include "shell/termination.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,7 +43,11 @@ int main(int argc, char* argv[]) {
     splash->close();
     delete splash;
 
+    Termination::Install();
     Main->showMaximized();
+    // Showing the main window made the first connection, and with it
+    // Firebird's own signal handlers: ours go back in front of them.
+    Termination::Install();
     const int code = app.exec();
     delete Main;
     delete DB;
