@@ -1,6 +1,7 @@
 #include "data/copies.h"
 
 #include "data/db.h"
+#include "data/directattach.h"
 #include "data/filemodes.h"
 #include "data/gbak.h"
 
@@ -238,6 +239,7 @@ LedgerFigures FiguresOfCopy(const QString& backup, const QString& workParent,
     }
     f = ReadFigures(check);
     check.Disconnect();
+    DirectAttachment::CloseNow(check.DatabaseName());
     return f;
 }
 
@@ -290,7 +292,11 @@ BackupOutcome MakeVerifiedBackup(TDB& db, const DbAccount& account, const QDateT
     const ToolResult made = Gbak::Backup(database, temp.fileName(), account);
     const bool reconnected = db.Connect();
     if (!made.ok) {
-        out.error = made.output;
+        // The server's English refusal, told as what to check.
+        out.error = made.output.contains(QLatin1String("user name and password are not defined"))
+                        ? LoginRefusedMessage(database.section(QLatin1Char(':'), 0, 0), account) +
+                              QStringLiteral("\n\n") + made.output
+                        : made.output;
         return out;
     }
 

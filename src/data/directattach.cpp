@@ -44,7 +44,14 @@ DirectAttachment::~DirectAttachment() { Detach(); }
 
 bool DirectAttachment::IsAttached() const { return h_->attachment != nullptr; }
 
-bool DirectAttachment::Attach(const QString& database, Route route, const DbAccount& account) {
+void DirectAttachment::CloseNow(const QString& path) {
+    DirectAttachment a;
+    if (a.Attach(path, Route::EmbeddedOnly, {QStringLiteral("SYSDBA"), QString()}, true))
+        a.Detach();
+}
+
+bool DirectAttachment::Attach(const QString& database, Route route, const DbAccount& account,
+                              bool noLinger) {
     Detach();
     error_.clear();
     heldElsewhere_ = shutDown_ = false;
@@ -58,6 +65,8 @@ bool DirectAttachment::Attach(const QString& database, Route route, const DbAcco
         dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
         if (route == Route::EmbeddedOnly)
             dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+        if (noLinger)
+            dpb->insertTag(&status, isc_dpb_nolinger);
         const QByteArray name = database.toLocal8Bit();
         h_->attachment = provider->attachDatabase(&status, name.constData(),
                                                   dpb->getBufferLength(&status),

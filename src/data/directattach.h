@@ -20,7 +20,8 @@ class DirectAttachment {
     DirectAttachment(const DirectAttachment&) = delete;
     DirectAttachment& operator=(const DirectAttachment&) = delete;
 
-    bool Attach(const QString& database, Route route, const DbAccount& account);
+    bool Attach(const QString& database, Route route, const DbAccount& account,
+                bool noLinger = false);
     void Detach();
     bool IsAttached() const;
 
@@ -35,6 +36,12 @@ class DirectAttachment {
     // line each: address and program. False (and Error()) when it could not
     // be read.
     bool OtherAttachments(QStringList* lines);
+
+    // Makes this process's embedded engine close the file now, though the
+    // database asks it to linger after the last detach (ALTER DATABASE SET
+    // LINGER): a restored copy keeps that setting, and the engine would
+    // otherwise keep the file from a server after it took its place.
+    static void CloseNow(const QString& path);
 
   private:
     struct Handles;

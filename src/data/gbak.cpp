@@ -51,7 +51,12 @@ QString BackupPath(const QString& programDir) {
 }
 
 ToolResult Backup(const QString& database, const QString& target, const DbAccount& account) {
-    return RunTool(Program, {QStringLiteral("-b"), database, target}, account);
+    QStringList arguments{QStringLiteral("-b"), database, target};
+    // Firebird 3 lets only the administrator, the owner or a holder of the
+    // database's RDB$ADMIN role back it up; a role not granted is ignored.
+    if (account.user.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) != 0)
+        arguments << QStringLiteral("-role") << QStringLiteral("RDB$ADMIN");
+    return RunTool(Program, arguments, account);
 }
 
 ToolResult Restore(const QString& backup, const QString& target, const DbAccount& account) {

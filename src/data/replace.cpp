@@ -122,7 +122,13 @@ class Hold {
         embedded_.Detach();
         if (shutDownVia_.isEmpty())
             return;
-        Gfix::Online(kept.isEmpty() ? shutDownVia_ : kept, r_.account);
+        if (kept.isEmpty()) {
+            Gfix::Online(shutDownVia_, r_.account);
+        } else if (!Gfix::Online(r_.localServer + QLatin1Char(':') + kept, r_.account).ok) {
+            // The server may keep the shut-down file open under its new
+            // name (a database that lingers); else it is free here.
+            Gfix::Online(kept, r_.account);
+        }
         shutDownVia_.clear();
     }
 
@@ -153,6 +159,7 @@ qint64 RestoreInto(const QTemporaryDir& work, const ReplaceRequest& r, QString* 
     const LedgerFigures figures =
         check.Connect() ? ReadFigures(check) : LedgerFigures{{}, check.LastConnectError()};
     check.Disconnect();
+    DirectAttachment::CloseNow(check.DatabaseName());
     if (!figures.Ok()) {
         *error = QStringLiteral("Odtworzonej bazy danych nie można otworzyć; baza danych "
                                 "pozostała bez zmian.\n\n%1")
