@@ -1,10 +1,14 @@
 #include "backup/archiwizacja.h"
 
+#include "backup/startchecks.h"
+#include "data/copies.h"
+#include "data/credentials.h"
 #include "data/db.h"
 #include "data/gbak.h"
 #include "shell/busybar.h"
 #include "shell/main.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -55,8 +59,12 @@ void TArchiwizacja::SetBusy(bool busy) {
 }
 
 void TArchiwizacja::ArchButClick() {
-    // The tool must reach the very database the program works on: the
-    // server's one ("server:/path") or the file beside the program.
+    QString accountError;
+    const DbAccount account = ReadAccount(DB->ProgramDir(), &accountError);
+    if (!accountError.isEmpty()) {
+        DB->Ui().Show(QStringLiteral("Błąd"), accountError, MsgIcon::Exclamation);
+        return;
+    }
     if (!DB->IsConnected() && !DB->Connect()) {
         DB->Ui().Show(QStringLiteral("Błąd"),
                       QStringLiteral("Nie można połączyć się z bazą danych; kopia nie została "
@@ -65,31 +73,34 @@ void TArchiwizacja::ArchButClick() {
                       MsgIcon::Error);
         return;
     }
-    const QString database = DB->ConnectedName();
     const QString target = Gbak::BackupPath(DB->ProgramDir());
     const bool hadCopy = QFileInfo::exists(target);
 
-    DB->Disconnect();
     SetBusy(true);
-    const Gbak::Result result = Gbak::Backup(database, target);
+    const BackupOutcome result = MakeVerifiedBackup(*DB, account, QDateTime::currentDateTime());
     SetBusy(false);
-    const bool reconnected = DB->Connect();
+    const bool reconnected = DB->IsConnected() || DB->Connect();
     if (reconnected && Main)
         Main->OpenRegister();
 
     const QString shownTarget = QDir::toNativeSeparators(target);
     if (result.ok) {
-        DB->Ui().Show(
-            QStringLiteral("Archiwizacja"),
-            QStringLiteral("Archiwizacja danych zakończona pomyślnie.\nKopia: %1").arg(shownTarget),
-            MsgIcon::Information);
+        ShowBackupAge(Main);
+        DB->Ui().Show(QStringLiteral("Archiwizacja"),
+                      QStringLiteral("Archiwizacja danych zakończona pomyślnie.\nKopia: %1\n"
+                                     "Kopia została sprawdzona (dokumentów: %2) i zachowana "
+                                     "także jako %3.")
+                          .arg(shownTarget)
+                          .arg(result.figures.Documents())
+                          .arg(QDir::toNativeSeparators(result.dated)),
+                      MsgIcon::Information);
     } else {
         const QString kept =
             hadCopy ? QStringLiteral("Poprzednia kopia %1 pozostała bez zmian.").arg(shownTarget)
                     : QStringLiteral("Kopia nie została zapisana.");
         DB->Ui().Show(QStringLiteral("Błąd"),
                       QStringLiteral("Archiwizacja danych nie powiodła się. %1\n\n%2")
-                          .arg(kept, result.output),
+                          .arg(kept, result.error),
                       MsgIcon::Error);
     }
     if (!reconnected)

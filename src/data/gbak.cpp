@@ -1,106 +1,110 @@
 #include "data/gbak.h"
 
 #include "data/busy.h"
-#include "data/db.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
+#include <QRegularExpression>
 
-namespace Gbak {
-
-QString Program = QStringLiteral("gbak");
-
-Result Run(const QStringList& arguments) {
+ToolResult RunTool(const QString& program, const QStringList& arguments,
+                   const DbAccount& account) {
     const BusyScope busy; // closing the program waits for the tool
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessEnvironment(ToolEnvironment(account));
+    // gbak asks on its input for the next volume of a copy cut short; with
+    // nothing to read it gives up instead of waiting for ever.
+    process.setStandardInputFile(QProcess::nullDevice());
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
             loop.quit();
     });
-    process.start(Program, arguments + QStringList{QStringLiteral("-USER"), TDB::UserName(),
-                                                   QStringLiteral("-PAS"), TDB::Password()});
+    process.start(program, arguments);
     if (process.state() != QProcess::NotRunning)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
-    Result r;
+    ToolResult r;
     if (process.error() == QProcess::FailedToStart) {
         r.output = QStringLiteral("Nie można uruchomić programu %1 (narzędzie serwera bazy danych, "
                                   "pakiet firebird3.0-utils).\n%2")
-                       .arg(Program, process.errorString());
+                       .arg(program, process.errorString());
         return r;
     }
     r.output = QString::fromLocal8Bit(process.readAll()).trimmed();
     r.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (process.exitStatus() != QProcess::NormalExit)
-        r.output += QStringLiteral("\nProgram %1 przerwał pracę.").arg(Program);
+        r.output += QStringLiteral("\nProgram %1 przerwał pracę.").arg(program);
     return r;
 }
+
+namespace Gbak {
+
+QString Program = QStringLiteral("gbak");
 
 QString BackupPath(const QString& programDir) {
     return QDir(programDir).filePath(QStringLiteral("Kopia/ORVA.GBK"));
 }
 
-namespace {
-
-// Puts a finished file in place of `target` in one step, so that a power
-// cut leaves either the old copy or the new one, never half of one.
-bool ReplaceFile(const QString& finished, const QString& target, QString* error) {
-    QFile f(finished);
-    if (f.open(QIODevice::ReadOnly))
-        ::fsync(f.handle());
-    f.close();
-    if (std::rename(QFile::encodeName(finished).constData(),
-                    QFile::encodeName(target).constData()) == 0)
-        return true;
-    *error = QStringLiteral("Nie można zapisać pliku %1: %2")
-                 .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
-    return false;
+ToolResult Backup(const QString& database, const QString& target, const DbAccount& account) {
+    QStringList arguments{QStringLiteral("-b"), database, target};
+    // Firebird 3 lets only the administrator, the owner or a holder of the
+    // database's RDB$ADMIN role back it up; a role not granted is ignored.
+    if (account.user.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) != 0)
+        arguments << QStringLiteral("-role") << QStringLiteral("RDB$ADMIN");
+    return RunTool(Program, arguments, account);
 }
 
-} // namespace
-
-Result Backup(const QString& database, const QString& target) {
-    const QFileInfo info(target);
-    const QDir folder = info.absoluteDir();
-    if (!folder.exists() && !QDir().mkpath(folder.path()))
-        return {false, QStringLiteral("Nie można utworzyć folderu %1.").arg(folder.path())};
-    // Removed by the destructor unless it became the copy.
-    QTemporaryFile temp(folder.filePath(info.completeBaseName() + QStringLiteral("-XXXXXX.tmp")));
-    if (!temp.open())
-        return {false, QStringLiteral("Nie można zapisać pliku w folderze %1: %2")
-                           .arg(folder.path(), temp.errorString())};
-    // A temporary file is private to its maker; the copy is for the whole
-    // group of the data folder, so that any member may restore it.
-    temp.setPermissions(temp.permissions() | QFileDevice::ReadGroup);
-    const QString written = temp.fileName();
-    temp.close();
-    Result r = Run({QStringLiteral("-b"), database, written});
-    QString error;
-    if (r.ok && !ReplaceFile(written, target, &error)) {
-        r.ok = false;
-        r.output = error;
-    }
-    return r;
-}
-
-Result Restore(const QString& backup, const QString& target) {
+ToolResult Restore(const QString& backup, const QString& target, const DbAccount& account) {
     if (QFileInfo::exists(target))
         return {false, QStringLiteral("Plik %1 już istnieje.").arg(target)};
-    Result r = Run({QStringLiteral("-c"), backup, target});
+    ToolResult r = RunTool(Program, {QStringLiteral("-c"), backup, target}, account);
     if (!r.ok)
         QFile::remove(target);
     return r;
 }
 
 } // namespace Gbak
+
+namespace Gfix {
+
+QString Program = QStringLiteral("gfix");
+
+Validation Validate(const QString& database, const DbAccount& account) {
+    const ToolResult r = RunTool(
+        Program, {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n"), database},
+        account);
+    Validation v;
+    v.ok = r.ok;
+    v.output = r.output;
+    // "Summary of validation errors" followed by lines such as
+    // "Number of database page warnings : 448".
+    if (r.ok && r.output.contains(QLatin1String("Summary of validation errors"))) {
+        static const QRegularExpression count(
+            QStringLiteral("Number of (.+?)\\s*:\\s*(\\d+)"));
+        QStringList found;
+        for (auto m = count.globalMatch(r.output); m.hasNext();) {
+            const auto match = m.next();
+            found << match.captured(1).simplified() + QStringLiteral(": ") + match.captured(2);
+        }
+        v.damage = found.isEmpty() ? r.output : found.join(QStringLiteral(", "));
+    }
+    return v;
+}
+
+ToolResult Shutdown(const QString& database, const DbAccount& account) {
+    return RunTool(Program,
+                   {QStringLiteral("-shut"), QStringLiteral("full"), QStringLiteral("-attach"),
+                    QStringLiteral("0"), database},
+                   account);
+}
+
+ToolResult Online(const QString& database, const DbAccount& account) {
+    return RunTool(Program, {QStringLiteral("-online"), database}, account);
+}
+
+} // namespace Gfix

@@ -1,6 +1,7 @@
 #include "restore/form1.h"
 
 #include "restore/dearchiwizacja.h"
+#include "restore/wyborkopii.h"
 #include "shell/busybar.h"
 
 #include <QCloseEvent>
@@ -27,9 +28,19 @@ TForm1::TForm1(const QString& programDir, UserDialogs& ui, QWidget* parent)
 void TForm1::LMDSpeedButton1Click() {
     busy_ = true;
     LMDSpeedButton1->setEnabled(false);
-    ProgressBar->show();
-    const bool done = RestoreDatabase(programDir_, ui_, GuardPath);
-    ProgressBar->hide();
+    bool done = false;
+    QString accountError;
+    const DbAccount account = ReadAccount(programDir_, &accountError);
+    TWyborKopii chooser(programDir_, account, this);
+    if (!accountError.isEmpty()) {
+        ui_.Show(QStringLiteral("Błąd"), accountError, MsgIcon::Exclamation);
+    } else if (chooser.Empty()) {
+        done = RestoreDatabase(programDir_, ui_, GuardPath); // says there is no copy
+    } else if (chooser.exec() == QDialog::Accepted) {
+        ProgressBar->show();
+        done = RestoreDatabase(programDir_, ui_, GuardPath, chooser.Chosen());
+        ProgressBar->hide();
+    }
     LMDSpeedButton1->setEnabled(true);
     busy_ = false;
     // After a refusal the window stays, so the restore can be tried again

@@ -1,6 +1,7 @@
 #include "shell/main.h"
 
 #include "backup/archiwizacja.h"
+#include "backup/startchecks.h"
 #include "data/db.h"
 #include "documents/addfv.h"
 #include "documents/addkp.h"
@@ -184,10 +185,12 @@ void TMain::FormShow() {
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
         return;
     }
+    CheckAfterUncleanEnd();
     if (!ReadParameters())
         return;
     NextIsWb = 0;
     OpenRegister();
+    AfterRegisterOpened(this);
 }
 
 bool TMain::ReadParameters() {

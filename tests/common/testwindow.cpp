@@ -1,11 +1,13 @@
 #include "common/testwindow.h"
 
+#include "backup/startchecks.h"
 #include "shell/docview.h"
 
 #include "data/dbrow.h"
 
 TestWindow::TestWindow(TestDb& t) : t_(t) {
     TMain::GuardPath = guardDir_.filePath(QStringLiteral("Orva.lock"));
+    AskAboutDueBackup = false; // only the tests of the reminder meet its question
     main_ = std::make_unique<TMain>();
     Main = main_.get();
     t.db().SetMainState(Main);
@@ -30,5 +32,24 @@ QString LedgerSnapshot(TDB& db) {
         lines << values.join(QLatin1Char('|'));
     }
     lines << db.Scalar(QStringLiteral("SELECT DOCID FROM SYSCOUNT")).toString();
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString TablesSnapshot(TDB& db) {
+    QStringList lines;
+    for (const char* table : {"DOKUMENT", "STANP", "SYSCOUNT", "PARAMETRY", "PRZYCHODY", "KOSZTY",
+                              "TEMPRK", "TEMPK"}) {
+        lines << QLatin1String(table);
+        const Rows rows = db.Select(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
+        QStringList texts;
+        for (const auto& r : rows) {
+            QStringList values;
+            for (int i = 0; i < r.count(); ++i)
+                values << (r.isNull(i) ? QStringLiteral("<null>") : r.value(i).toString());
+            texts << values.join(QLatin1Char('|'));
+        }
+        texts.sort();
+        lines << texts;
+    }
     return lines.join(QLatin1Char('\n'));
 }

@@ -21,3 +21,6 @@ private:
 
 // Every row of the ledger as text, to show that a command changed nothing.
 QString LedgerSnapshot(TDB& db);
+// Every row of every permanent table, table by table, as text: two
+// databases with the same snapshot hold the same data.
+QString TablesSnapshot(TDB& db);
