@@ -8,6 +8,7 @@
 #include "shell/main.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -15,80 +16,12 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 TDocView* DocView = nullptr;
-
-// --- RegisterModel ----------------------------------------------------------
-
-const QVector<RegisterModel::Column>& RegisterModel::Columns() {
-    static const QVector<Column> columns = {
-        {"DATA", QStringLiteral("Data rejestracji"), 60},
-        {"NRDOK", QStringLiteral("Nr dokumentu"), 60},
-        {"RODZAJDOK", QStringLiteral("Rodzaj dokumentu"), 60},
-        {"NUMER", QStringLiteral("Numer nadany"), 90},
-        {"NRKW", QStringLiteral("Nr Kw"), 50},
-        {"NRRK", QStringLiteral("RK"), 40},
-        {"OPIS", QStringLiteral("Opis"), 122},
-        {"PRZYCHOD", QStringLiteral("Wartość przychodu"), 65},
-        {"ROZCHOD", QStringLiteral("Wartość rozchodu"), 65},
-        {"NAZWAK", QStringLiteral("Nazwa kosztu"), 145},
-        {"NAZWAP", QStringLiteral("Nazwa przychodu"), 145},
-        {"POZOSTALESR", QStringLiteral("Stan środków"), 60},
-    };
-    return columns;
-}
-
-void RegisterModel::SetRows(Rows rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-int RegisterModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows_.size();
-}
-
-int RegisterModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Columns().size();
-}
-
-namespace {
-bool IsMoney(const char* field) {
-    return qstrcmp(field, "PRZYCHOD") == 0 || qstrcmp(field, "ROZCHOD") == 0 ||
-           qstrcmp(field, "POZOSTALESR") == 0;
-}
-} // namespace
-
-QVariant RegisterModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows_.size())
-        return QVariant();
-    const char* field = Columns().at(index.column()).field;
-    const QVariant value = rows_.at(index.row()).value(QLatin1String(field));
-    if (role == Qt::DisplayRole) {
-        if (value.isNull())
-            return QString();
-        if (qstrcmp(field, "DATA") == 0)
-            return Polish::Date(value.toDate());
-        if (IsMoney(field))
-            return Polish::Money(value.toDouble());
-        return value.toString().trimmed();
-    }
-    if (role == Qt::TextAlignmentRole) {
-        if (IsMoney(field))
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    return QVariant();
-}
-
-QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < Columns().size())
-        return Columns().at(section).title;
-    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
-        return QString();
-    return QVariant();
-}
 
 // --- GridDelegate -----------------------------------------------------------
 
@@ -198,12 +131,91 @@ void TDocView::BuildPopupMenu() {
     Anuluj1 = add(PopupMenu1, "Anuluj1", QStringLiteral("Anuluj dok."), &TDocView::Anuluj1Click);
 }
 
-void TDocView::FormShow() { Reload(); }
+namespace {
+// Runs a function once, queued, after the first paint of a widget: the
+// window is on the screen before the work starts.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* widget, std::function<void()> work)
+        : QObject(widget), work_(std::move(work)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), work_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> work_;
+};
+
+// About a screenful of lines, whatever the window's size at the moment.
+int ScreenfulOfDocuments() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return qMax(60, screen ? screen->availableGeometry().height() / 17 + 1 : 0);
+}
+} // namespace
+
+// The end of the ledger first, so the window shows at once on its last
+// line; the rest is read as soon as it has been painted.
+void TDocView::FormShow() {
+    restPending_ = false;
+    Rows rows;
+    bool whole = true;
+    DB->RunAction([&] { rows = Register::LoadLast(*DB, ScreenfulOfDocuments(), &whole); });
+    Qglowna->SetRows(std::move(rows));
+    MoveTo(-1);
+    if (whole)
+        return;
+    restPending_ = true;
+    new AfterFirstPaint(DBGrid1->viewport(), [this] { CompleteLoad(); });
+    // Also when the window is not painted soon (hidden, minimised).
+    QTimer::singleShot(500, this, &TDocView::CompleteLoad);
+}
+
+void TDocView::CompleteLoad() {
+    if (!restPending_)
+        return;
+    restPending_ = false;
+    Rows rows;
+    if (!DB->RunAction([&] { rows = Register::Load(*DB); }))
+        return;
+    // The lines come in above those shown: the view stays where it was.
+    QScrollBar* bar = DBGrid1->verticalScrollBar();
+    const int value = bar->value();
+    const int added = Qglowna->CompleteFrom(std::move(rows));
+    DBGrid1->doItemsLayout();
+    const int step = DBGrid1->verticalScrollMode() == QAbstractItemView::ScrollPerPixel
+                         ? DBGrid1->verticalHeader()->defaultSectionSize()
+                         : 1;
+    bar->setValue(value + added * step);
+}
 
 void TDocView::Reload(int row) {
+    restPending_ = false;
     Rows rows;
     DB->RunAction([&] { rows = Register::Load(*DB); });
     Qglowna->SetRows(std::move(rows));
+    MoveTo(row);
+}
+
+void TDocView::ReloadFrom(int nrDok, int row) {
+    CompleteLoad();
+    // Documents another workstation added at the end are read as well.
+    const int from = qMin(nrDok, Qglowna->LastNrDok() + 1);
+    Rows rows;
+    if (!DB->RunAction([&] { rows = Register::LoadFrom(*DB, from); }))
+        return;
+    Qglowna->ReplaceFrom(from, std::move(rows));
+    MoveTo(row);
+}
+
+// The given row, or the last line when there is none such.
+void TDocView::MoveTo(int row) {
     const int count = Qglowna->rowCount();
     if (count == 0)
         return;
@@ -225,10 +237,7 @@ void TDocView::SetCurrentRow(int row) {
 }
 
 QSqlRecord TDocView::Selected() const {
-    const int row = CurrentRow();
-    if (row < 0 || row >= Qglowna->AllRows().size())
-        return QSqlRecord();
-    return Qglowna->AllRows().at(row);
+    return Qglowna->Line(CurrentRow());
 }
 
 QVariant TDocView::Field(const char* name) const {
@@ -369,7 +378,7 @@ void TDocView::Anuluj1Click() {
         DB->RecomputeBalances(n - 1 > 0 ? n - 1 : n, 1);
         DB->CommitWork();
     });
-    Reload(Bookmark);
+    ReloadFrom(n, Bookmark);
     Bookmark = -1;
 }
 

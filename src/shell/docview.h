@@ -1,7 +1,7 @@
 #pragma once
 #include "data/db.h"
+#include "shell/registermodel.h"
 
-#include <QAbstractTableModel>
 #include <QWidget>
 #include <functional>
 
@@ -9,29 +9,6 @@ class QMenu;
 class QAction;
 class QTableView;
 class TEntryDialog;
-
-// The rows of the register, read whole; read-only.
-class RegisterModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-    struct Column {
-        const char* field;
-        QString title;
-        int width;
-    };
-    static const QVector<Column>& Columns();
-
-    void SetRows(Rows rows);
-    const Rows& AllRows() const { return rows_; }
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    Rows rows_;
-};
 
 // The register window: one line per document of the ledger. Its current
 // line is the selected document of every command acting on the ledger.
@@ -56,8 +33,17 @@ public:
     float PriorBalance = 0;
     int Bookmark = -1; // row of the register saved by correct and cancel
 
-    // Reads the register again; moves to the last line, or to the given row.
+    // Reads the whole register again; moves to the last line, or to the
+    // given row.
     void Reload(int row = -1);
+    // After an action that changed documents nrDok and later (and nothing
+    // before them): reads only those again, and whatever another
+    // workstation added at the end; moves to the last line or the given row.
+    void ReloadFrom(int nrDok, int row = -1);
+    // The start-up reads the end of the ledger first and the rest once the
+    // window shows; this reads the rest now if it is still to come.
+    void CompleteLoad();
+    bool LoadPending() const { return restPending_; }
     int CurrentRow() const;
     void SetCurrentRow(int row);
     // The selected document's line; empty when the register is empty.
@@ -102,6 +88,9 @@ private:
     void BuildPopupMenu();
     void CancelRows(int n, const QString& kind);
     void OpenInsertBefore(TEntryDialog* dialog);
+    void MoveTo(int row);
+
+    bool restPending_ = false;
 };
 
 extern TDocView* DocView;

@@ -292,7 +292,7 @@ void TMain::UsunButClick() {
         DB->SetDocCounter(DB->CurrentNrRk);
         DB->CommitWork();
     });
-    DocView->Reload();
+    DocView->ReloadFrom(n);
 }
 void TMain::ZamknicieRK1Click() {
     if (NrRk)
@@ -313,7 +313,8 @@ void TMain::Raport1Click() {
     // Read in one transaction, so that every figure comes from the same state of the ledger.
     if (!DB->RunAction([&] { report = CashReport(LoadCashReport(rk, date)); }))
         return;
-    DocView->Reload();
+    // The report changed no document: only what was added meanwhile is read.
+    DocView->ReloadFrom(DocView->Qglowna->LastNrDok() + 1);
     ShowReport(std::move(report), this);
 }
 
@@ -329,7 +330,8 @@ void TMain::Raportokresowy1Click() {
     Report report;
     if (!DB->RunAction([&] { report = PeriodicReport(LoadPeriodicReport(okres, date)); }))
         return;
-    DocView->Reload();
+    // The report changed no document: only what was added meanwhile is read.
+    DocView->ReloadFrom(DocView->Qglowna->LastNrDok() + 1);
     ShowReport(std::move(report), this);
 }
 void TMain::Warto1Click() {
