@@ -5,6 +5,9 @@
 #include "documents/addfv.h"
 #include "documents/addkp.h"
 #include "documents/addwb.h"
+#include "documents/listmodel.h"
+#include "reports/export.h"
+#include "reports/reportparts.h"
 #include "shell/main.h"
 
 #include <QApplication>
@@ -14,6 +17,9 @@
 #include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
@@ -58,6 +64,7 @@ TDocView::TDocView(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Rejestr dokumentów"));
     BuildGrid();
     BuildPopupMenu();
+    BuildFilterBar();
 }
 
 void TDocView::BuildGrid() {
@@ -198,8 +205,13 @@ void TDocView::CompleteLoad() {
 void TDocView::Reload(int row) {
     restPending_ = false;
     Rows rows;
-    DB->RunAction([&] { rows = Register::Load(*DB); });
+    DB->RunAction([&] {
+        rows = Register::Load(*DB);
+        ReadCategoryDocs();
+    });
+    Qglowna->SetCategoryDocs(categoryDocs_);
     Qglowna->SetRows(std::move(rows));
+    RefreshChoices(true);
     MoveTo(row);
 }
 
@@ -208,10 +220,125 @@ void TDocView::ReloadFrom(int nrDok, int row) {
     // Documents another workstation added at the end are read as well.
     const int from = qMin(nrDok, Qglowna->LastNrDok() + 1);
     Rows rows;
-    if (!DB->RunAction([&] { rows = Register::LoadFrom(*DB, from); }))
+    if (!DB->RunAction([&] {
+            rows = Register::LoadFrom(*DB, from);
+            ReadCategoryDocs();
+        }))
         return;
+    Qglowna->SetCategoryDocs(categoryDocs_);
     Qglowna->ReplaceFrom(from, std::move(rows));
+    RefreshChoices(false);
     MoveTo(row);
+}
+
+// --- the filter -------------------------------------------------------------
+
+void TDocView::BuildFilterBar() {
+    FilterBar = new TFilterBar(this);
+    FilterBar->hide();
+    SumyLabel = new QLabel(this);
+    SumyLabel->setObjectName(QStringLiteral("SumyLabel"));
+    SumyLabel->setContentsMargins(4, 0, 4, 0);
+    SumyLabel->hide();
+    connect(FilterBar, &TFilterBar::Changed, this, &TDocView::ApplyFilter);
+    connect(Qglowna, &RegisterModel::Changed, this, &TDocView::ShowFigures);
+    hideFilterKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &TDocView::HideFilter,
+                                   Qt::WidgetWithChildrenShortcut);
+    hideFilterKey_->setEnabled(false);
+}
+
+void TDocView::ShowFilter() {
+    CompleteLoad();
+    if (!filterShown_) {
+        filterShown_ = true;
+        RefreshChoices(true);
+        FilterBar->show();
+        SumyLabel->show();
+        hideFilterKey_->setEnabled(true);
+        FormResize();
+        ShowFigures();
+    }
+    FilterBar->EdSzukaj->setFocus();
+    FilterBar->EdSzukaj->selectAll();
+}
+
+void TDocView::HideFilter() {
+    if (!filterShown_)
+        return;
+    const int nrDok = SelectedNrDok();
+    filterShown_ = false;
+    hideFilterKey_->setEnabled(false);
+    FilterBar->hide();
+    SumyLabel->hide();
+    FilterBar->Clear();
+    category_ = CategoryChoice();
+    categoryDocs_.clear();
+    Qglowna->SetFilter(RegisterFilter());
+    FormResize();
+    MoveTo(Qglowna->RowOf(nrDok));
+    DBGrid1->setFocus();
+}
+
+void TDocView::ApplyFilter() {
+    CompleteLoad();
+    const CategoryChoice chosen = FilterBar->Category();
+    if (chosen.id != category_.id || chosen.revenue != category_.revenue) {
+        category_ = chosen;
+        DB->RunAction([&] { ReadCategoryDocs(); });
+    }
+    RegisterFilter filter = FilterBar->Filter();
+    if (category_.id != 0)
+        filter.categoryDocs = categoryDocs_;
+    Qglowna->SetFilter(std::move(filter));
+    MoveTo(-1);
+}
+
+void TDocView::ReadCategoryDocs() {
+    categoryDocs_.clear();
+    if (category_.id == 0)
+        return;
+    const QString sql = category_.revenue
+                            ? QStringLiteral("SELECT DISTINCT NRDOK FROM DOKUMENT WHERE RODZAJP=:ID")
+                            : QStringLiteral("SELECT DISTINCT NRDOK FROM DOKUMENT WHERE RODZAJK=:ID");
+    for (const QSqlRecord& r : DB->Select(sql, {{QStringLiteral("ID"), category_.id}}))
+        categoryDocs_.insert(r.value(0).toInt());
+}
+
+void TDocView::RefreshChoices(bool categoriesToo) {
+    if (!filterShown_)
+        return;
+    if (categoriesToo) {
+        categories_.clear();
+        DB->RunAction([&] {
+            for (bool revenue : {true, false}) {
+                Rows rows = DB->Select(revenue ? QStringLiteral("SELECT ID_PRZYCHODY,NAZWA FROM PRZYCHODY "
+                                                                "WHERE ID_PRZYCHODY>1")
+                                               : QStringLiteral("SELECT ID_KOSZTY,NAZWA FROM KOSZTY "
+                                                                "WHERE ID_KOSZTY>1"));
+                SortByName(rows, QStringLiteral("NAZWA"));
+                for (const QSqlRecord& r : rows)
+                    categories_.append({revenue, r.value(0).toInt(), r.value(1).toString().trimmed()});
+            }
+        });
+    }
+    FilterBar->FillChoices(Qglowna->Periods(), Qglowna->CashReports(), categories_);
+}
+
+void TDocView::ShowFigures() {
+    const RegisterSums s = Qglowna->Sums();
+    SumyLabel->setText(QStringLiteral("Dokumentów: %1      Wartość przychodu: %2      Wartość rozchodu: %3")
+                           .arg(s.count)
+                           .arg(MoneyText(s.in), MoneyText(s.out)));
+    if (Main && Main->StatusPanel1)
+        Main->StatusPanel1->setText(Qglowna->IsFiltered() ? QStringLiteral("Filtr włączony") : QString());
+}
+
+bool TDocView::ExportCsv(const QString& path) {
+    CompleteLoad();
+    Report report;
+    report.title = windowTitle();
+    report.table = Qglowna->Table();
+    return WriteCsv(report, path);
 }
 
 // The given row, or the last line when there is none such.
@@ -261,7 +388,17 @@ void TDocView::FormResize() {
     // client size plus the frame (4 px a side) and caption (19 px) it would have.
     const int outerWidth = width() + 8;
     const int outerHeight = height() + 8 + 19;
-    DBGrid1->setGeometry(0, 0, qMax(0, outerWidth - 20), qMax(0, outerHeight - 48));
+    const int gridWidth = qMax(0, outerWidth - 20);
+    // The filter bar, when shown, takes its height above the grid and the
+    // line of sums as much under it.
+    const int above = filterShown_ ? FilterBar->sizeHint().height() : 0;
+    const int below = filterShown_ ? SumyLabel->sizeHint().height() + 4 : 0;
+    const int gridHeight = qMax(0, outerHeight - 48 - above - below);
+    DBGrid1->setGeometry(0, above, gridWidth, gridHeight);
+    if (filterShown_) {
+        FilterBar->setGeometry(0, 0, gridWidth, above);
+        SumyLabel->setGeometry(0, above + gridHeight, gridWidth, below);
+    }
 }
 
 void TDocView::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/db.h"
+#include "shell/filterbar.h"
 #include "shell/registermodel.h"
 
 #include <QWidget>
@@ -7,6 +8,9 @@
 
 class QMenu;
 class QAction;
+class QLabel;
+class QShortcut;
+class TFilterBar;
 class QTableView;
 class TEntryDialog;
 
@@ -29,6 +33,10 @@ public:
     QAction* Popraw1 = nullptr;
     QAction* Usu1 = nullptr;
     QAction* Anuluj1 = nullptr;
+    // Above the register when shown: narrows the register down; under it
+    // the number and sums of the lines shown.
+    TFilterBar* FilterBar = nullptr;
+    QLabel* SumyLabel = nullptr;
 
     float PriorBalance = 0;
     int Bookmark = -1; // row of the register saved by correct and cancel
@@ -44,6 +52,14 @@ public:
     // window shows; this reads the rest now if it is still to come.
     void CompleteLoad();
     bool LoadPending() const { return restPending_; }
+    // Shows the filter bar with the cursor in its text; hiding it shows
+    // every document again, still on the selected one.
+    void ShowFilter();
+    void HideFilter();
+    bool FilterShown() const { return filterShown_; }
+    // The lines shown, with their titles, to a CSV file; false when it
+    // cannot be written.
+    bool ExportCsv(const QString& path);
     int CurrentRow() const;
     void SetCurrentRow(int row);
     // The selected document's line; empty when the register is empty.
@@ -89,8 +105,20 @@ private:
     void CancelRows(int n, const QString& kind);
     void OpenInsertBefore(TEntryDialog* dialog);
     void MoveTo(int row);
+    void BuildFilterBar();
+    void ApplyFilter();
+    void ShowFigures();
+    // Re-reads, inside the action, the documents of the chosen category.
+    void ReadCategoryDocs();
+    // The periods and cash reports offered, and the categories when asked.
+    void RefreshChoices(bool categoriesToo);
 
     bool restPending_ = false;
+    bool filterShown_ = false;
+    CategoryChoice category_;
+    QSet<int> categoryDocs_;
+    QVector<CategoryChoice> categories_;
+    QShortcut* hideFilterKey_ = nullptr;
 };
 
 extern TDocView* DocView;

@@ -19,6 +19,9 @@
 #include "shell/serwer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,6 +35,10 @@
 
 TMain* Main = nullptr;
 QString TMain::GuardPath = SingleInstance::DefaultPath();
+std::function<QString(QWidget*, const QString&, const QString&, const QString&)> TMain::AskSavePath =
+    [](QWidget* parent, const QString& caption, const QString& proposal, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, caption, proposal, filter);
+    };
 
 TMain::TMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Main"));
@@ -86,6 +93,9 @@ void TMain::BuildMenu() {
     Raport1 = entry(prints, "Raport1", QStringLiteral("Raport kasowy"), &TMain::Raport1Click);
     Raportokresowy1 =
         entry(prints, "Raportokresowy1", QStringLiteral("Raport okresowy"), &TMain::Raportokresowy1Click);
+    prints->addSeparator();
+    EksportCsv1 =
+        entry(prints, "EksportCsv1", QStringLiteral("Eksport rejestru (CSV)"), &TMain::EksportCsv1Click);
 
     QMenu* settings = MainMenu1->addMenu(QStringLiteral("Ustawienia"));
     Warto1 = entry(settings, "Warto1", QStringLiteral("Wartości początkowe"), &TMain::Warto1Click);
@@ -147,6 +157,15 @@ void TMain::BuildToolBar() {
                                  &TMain::Raport1Click);
     UsunBut = AddToolButton("UsunBut", QStringLiteral("Usuń"), QStringLiteral("Usuń dokument"),
                             QStyle::SP_TrashIcon, &TMain::UsunButClick);
+    SzukajBut = AddToolButton("SzukajBut", QStringLiteral("Szukaj"),
+                              QStringLiteral("Szukaj w rejestrze (Ctrl+F)"),
+                              QStyle::SP_FileDialogInfoView, &TMain::SzukajButClick);
+    Szukaj1 = new QAction(QStringLiteral("Szukaj"), this);
+    Szukaj1->setObjectName(QStringLiteral("Szukaj1"));
+    Szukaj1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    Szukaj1->setShortcutContext(Qt::WindowShortcut);
+    connect(Szukaj1, &QAction::triggered, this, &TMain::SzukajButClick);
+    addAction(Szukaj1);
     ZamknijBut = AddToolButton("ZamknijBut", QStringLiteral("Zamknij"), QStringLiteral("Zamknij program"),
                                QStyle::SP_DialogCloseButton, &TMain::ZamknijButClick);
 }
@@ -334,6 +353,24 @@ void TMain::Raportokresowy1Click() {
     DocView->ReloadFrom(DocView->Qglowna->LastNrDok() + 1);
     ShowReport(std::move(report), this);
 }
+// The register as shown, filtered or whole, for a spreadsheet.
+void TMain::EksportCsv1Click() {
+    if (!RequireRegister())
+        return;
+    static QString folder = QDir::homePath();
+    QString path = AskSavePath(this, QStringLiteral("Eksport rejestru do CSV"),
+                               folder + QStringLiteral("/rejestr.csv"), QStringLiteral("Plik CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        path += QStringLiteral(".csv");
+    folder = QFileInfo(path).absolutePath();
+    if (!DocView->ExportCsv(path))
+        DB->Ui().Show(QStringLiteral("Błąd"),
+                      QStringLiteral("Nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(path)),
+                      MsgIcon::Error);
+}
+
 void TMain::Warto1Click() {
     if (Poczatkowe)
         Poczatkowe->exec();
@@ -370,3 +407,8 @@ void TMain::Zdalnapomoc1Click() {
 }
 
 void TMain::ZamknijButClick() { close(); }
+
+void TMain::SzukajButClick() {
+    if (RequireRegister())
+        DocView->ShowFilter();
+}

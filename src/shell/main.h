@@ -3,6 +3,7 @@
 #include "shell/singleinstance.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -40,6 +41,7 @@ public:
     QAction* ZamknicieRK1 = nullptr;
     QAction* Raport1 = nullptr;
     QAction* Raportokresowy1 = nullptr;
+    QAction* EksportCsv1 = nullptr;
     QAction* Warto1 = nullptr;
     QAction* Dodajkoszt1 = nullptr;
     QAction* Dodajprzych1 = nullptr;
@@ -50,6 +52,8 @@ public:
     QAction* Parametry1 = nullptr;
     QAction* Kontakt1 = nullptr;
     QAction* Zdalnapomoc1 = nullptr;
+    // Ctrl+F: the filter bar of the register.
+    QAction* Szukaj1 = nullptr;
 
     // Tool-bar buttons, left to right.
     QToolButton* AddKpBut = nullptr;
@@ -58,10 +62,16 @@ public:
     QToolButton* RaportOkrBut = nullptr;
     QToolButton* RaportKasBut = nullptr;
     QToolButton* UsunBut = nullptr;
+    QToolButton* SzukajBut = nullptr;
     QToolButton* ZamknijBut = nullptr;
 
     // Where the guard against a second copy keeps its lock (tests move it).
     static QString GuardPath;
+    // Asks where to save a file, proposing a path; "" when the user gives
+    // up. Tests put their own answer here.
+    static std::function<QString(QWidget* parent, const QString& caption, const QString& proposal,
+                                 const QString& filter)>
+        AskSavePath;
 
     // Reads PARAMETRY into AutoKp and ManualRk; false (message shown) when
     // the database cannot be reached.
@@ -85,6 +95,7 @@ public slots:
     void ZamknicieRK1Click();
     void Raport1Click();
     void Raportokresowy1Click();
+    void EksportCsv1Click();
     void Warto1Click();
     void Dodajkoszt1Click();
     void Dodajprzych1Click();
@@ -95,6 +106,7 @@ public slots:
     void Kontakt1Click();
     void Zdalnapomoc1Click();
     void ZamknijButClick();
+    void SzukajButClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -77,17 +77,24 @@ QString RegisterModel::Fold(const QString& text) {
     return out;
 }
 
-RegisterModel::Key RegisterModel::KeyOf(const QSqlRecord& row) {
+void RegisterModel::LearnLayout(const QSqlRecord& row) {
+    for (int i = 0; i < Columns().size(); ++i)
+        at_[i] = row.indexOf(QLatin1String(Columns().at(i).field));
+    at_[Okres] = row.indexOf(QStringLiteral("OKRES"));
+    at_[Kto] = row.indexOf(QStringLiteral("KTO"));
+}
+
+RegisterModel::Key RegisterModel::KeyOf(const QSqlRecord& row) const {
     Key k;
-    k.nrDok = row.value(QStringLiteral("NRDOK")).toInt();
-    k.okres = row.value(QStringLiteral("OKRES")).toInt();
-    k.nrRk = row.value(QStringLiteral("NRRK")).toInt();
-    k.kind = row.value(QStringLiteral("RODZAJDOK")).toString().trimmed();
-    k.in = Grosze(row.value(QStringLiteral("PRZYCHOD")));
-    k.out = Grosze(row.value(QStringLiteral("ROZCHOD")));
+    k.nrDok = Value(row, NrDok).toInt();
+    k.okres = Value(row, Okres).toInt();
+    k.nrRk = Value(row, NrRk).toInt();
+    k.kind = Value(row, RodzajDok).toString().trimmed();
+    k.in = Grosze(Value(row, Przychod));
+    k.out = Grosze(Value(row, Rozchod));
     QString searched;
-    for (const char* field : {"NUMER", "OPIS", "KTO", "NAZWAK", "NAZWAP"})
-        searched += row.value(QLatin1String(field)).toString() + QLatin1Char('\n');
+    for (int field : {Numer, Opis, Kto, NazwaK, NazwaP})
+        searched += Value(row, field).toString() + QLatin1Char('\n');
     k.folded = Fold(searched);
     return k;
 }
@@ -115,6 +122,8 @@ QVector<int> RegisterModel::Append(Rows rows) {
     QVector<int> matching;
     const QStringList words = Words();
     const bool all = filter_.IsEmpty();
+    if (!rows.isEmpty())
+        LearnLayout(rows.first());
     rows_.reserve(rows_.size() + rows.size());
     keys_.reserve(rows_.size() + rows.size());
     for (QSqlRecord& row : rows) {
@@ -169,8 +178,8 @@ int RegisterModel::CompleteFrom(Rows all) {
         SetRows(std::move(all));
         return shown_.size();
     }
-    const auto split = std::find_if(all.begin(), all.end(), [held](const QSqlRecord& r) {
-        return r.value(QStringLiteral("NRDOK")).toInt() >= held;
+    const auto split = std::find_if(all.begin(), all.end(), [this, held](const QSqlRecord& r) {
+        return Value(r, NrDok).toInt() >= held;
     });
     const Rows tail(split, all.end());
     all.erase(split, all.end());
@@ -234,6 +243,17 @@ void RegisterModel::SetFilter(RegisterFilter filter) {
     emit Changed();
 }
 
+void RegisterModel::SetCategoryDocs(QSet<int> docs) {
+    if (filter_.categoryDocs)
+        filter_.categoryDocs = std::move(docs);
+}
+
+int RegisterModel::RowOf(int nrDok) const {
+    const auto at = std::lower_bound(shown_.begin(), shown_.end(), nrDok,
+                                     [this](int i, int n) { return keys_.at(i).nrDok < n; });
+    return at != shown_.end() && keys_.at(*at).nrDok == nrDok ? int(at - shown_.begin()) : -1;
+}
+
 RegisterSums RegisterModel::Sums() const {
     RegisterSums s;
     s.count = shown_.size();
@@ -249,7 +269,7 @@ QVector<QPair<int, QDate>> RegisterModel::Periods() const {
     for (int i = 0; i < keys_.size(); ++i) {
         const int okres = keys_.at(i).okres;
         if (okres > 0 && !first.contains(okres))
-            first.insert(okres, rows_.at(i).value(QStringLiteral("DATA")).toDate());
+            first.insert(okres, Value(rows_.at(i), Data).toDate());
     }
     QVector<QPair<int, QDate>> periods;
     for (auto it = first.cbegin(); it != first.cend(); ++it)
@@ -275,8 +295,9 @@ QVector<QStringList> RegisterModel::Table() const {
     table << titles;
     for (int i : shown_) {
         QStringList fields;
-        for (const Column& c : Columns()) {
-            const QVariant value = rows_.at(i).value(QLatin1String(c.field));
+        for (int column = 0; column < Columns().size(); ++column) {
+            const Column& c = Columns().at(column);
+            const QVariant value = Value(rows_.at(i), column);
             fields << (IsMoney(c.field) && !value.isNull() ? CsvMoney(Grosze(value))
                                                            : CellText(value, c.field));
         }
@@ -298,7 +319,7 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     const char* field = Columns().at(index.column()).field;
     if (role == Qt::DisplayRole)
-        return CellText(rows_.at(shown_.at(index.row())).value(QLatin1String(field)), field);
+        return CellText(Value(rows_.at(shown_.at(index.row())), index.column()), field);
     if (role == Qt::TextAlignmentRole) {
         if (IsMoney(field))
             return int(Qt::AlignRight | Qt::AlignVCenter);

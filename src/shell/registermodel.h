@@ -62,6 +62,11 @@ class RegisterModel : public QAbstractTableModel {
     int LastNrDok() const;
 
     void SetFilter(RegisterFilter filter);
+    // The documents of the chosen category as they are numbered after a
+    // change, for the lines read next; nothing when no category is chosen.
+    void SetCategoryDocs(QSet<int> docs);
+    // The row shown of the first line of document nrDok; -1 when not shown.
+    int RowOf(int nrDok) const;
     const RegisterFilter& Filter() const { return filter_; }
     bool IsFiltered() const { return !filter_.IsEmpty(); }
     RegisterSums Sums() const;
@@ -99,7 +104,16 @@ class RegisterModel : public QAbstractTableModel {
         qint64 in = 0;
         qint64 out = 0;
     };
-    static Key KeyOf(const QSqlRecord& row);
+    // The fields the model reads, the twelve columns first.
+    enum Field {
+        Data, NrDok, RodzajDok, Numer, NrKw, NrRk, Opis, Przychod, Rozchod, NazwaK, NazwaP,
+        PozostaleSr, Okres, Kto, FieldCount
+    };
+    // Where each field stands in the rows: every batch comes from the
+    // register query, so one look-up serves all its rows.
+    void LearnLayout(const QSqlRecord& row);
+    QVariant Value(const QSqlRecord& row, int field) const { return row.value(at_[field]); }
+    Key KeyOf(const QSqlRecord& row) const;
     bool Matches(const Key& key, const QStringList& words) const;
     QStringList Words() const;
     // Appends rows and returns the indices among them that match.
@@ -111,4 +125,5 @@ class RegisterModel : public QAbstractTableModel {
     QVector<Key> keys_;
     QVector<int> shown_; // indices into rows_, ascending
     RegisterFilter filter_;
+    int at_[FieldCount] = {};
 };
