@@ -13,9 +13,11 @@
 #include "reports/cashreport.h"
 #include "reports/periodicreport.h"
 #include "reports/preview.h"
+#include "reports/yearreport.h"
 #include "shell/about.h"
 #include "shell/docview.h"
 #include "shell/parametry.h"
+#include "shell/rokszkolny.h"
 #include "shell/serwer.h"
 
 #include <QApplication>
@@ -93,6 +95,8 @@ void TMain::BuildMenu() {
     Raport1 = entry(prints, "Raport1", QStringLiteral("Raport kasowy"), &TMain::Raport1Click);
     Raportokresowy1 =
         entry(prints, "Raportokresowy1", QStringLiteral("Raport okresowy"), &TMain::Raportokresowy1Click);
+    Sprawozdanie1 =
+        entry(prints, "Sprawozdanie1", QStringLiteral("Sprawozdanie roczne"), &TMain::Sprawozdanie1Click);
     prints->addSeparator();
     EksportCsv1 =
         entry(prints, "EksportCsv1", QStringLiteral("Eksport rejestru (CSV)"), &TMain::EksportCsv1Click);
@@ -353,6 +357,32 @@ void TMain::Raportokresowy1Click() {
     DocView->ReloadFrom(DocView->Qglowna->LastNrDok() + 1);
     ShowReport(std::move(report), this);
 }
+// The school year's summary: the year is chosen among those in the ledger,
+// the selected document's year first.
+void TMain::Sprawozdanie1Click() {
+    QVector<int> years;
+    if (!DB->RunAction([&] { years = SchoolYearsPresent(); }))
+        return;
+    if (years.isEmpty()) {
+        DB->Ui().Show(QStringLiteral("Błąd"), QStringLiteral("Brak danych do raportu."), MsgIcon::Exclamation);
+        return;
+    }
+    if (!RokSzkolny)
+        RokSzkolny = new TRokSzkolny(this);
+    const QDate selected = DocView ? DocView->Field("DATA").toDate() : QDate();
+    RokSzkolny->Offer(years, !selected.isValid() ? years.last()
+                             : selected.month() >= 9 ? selected.year()
+                                                     : selected.year() - 1);
+    if (RokSzkolny->exec() != QDialog::Accepted)
+        return;
+    const int year = RokSzkolny->ChosenYear();
+    Report report;
+    // One transaction: every figure from the same state of the ledger.
+    if (!DB->RunAction([&] { report = YearReport(LoadYearReport(year)); }))
+        return;
+    ShowReport(std::move(report), this);
+}
+
 // The register as shown, filtered or whole, for a spreadsheet.
 void TMain::EksportCsv1Click() {
     if (!RequireRegister())

@@ -12,6 +12,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolButton;
+class TRokSzkolny;
 
 // The main window: an MDI frame with the menu, the tool bar and the status
 // bar; the register of documents fills its client area.
@@ -42,6 +43,9 @@ public:
     QAction* Raport1 = nullptr;
     QAction* Raportokresowy1 = nullptr;
     QAction* EksportCsv1 = nullptr;
+    QAction* Sprawozdanie1 = nullptr;
+    // The chooser of the yearly summary's school year, made when first needed.
+    TRokSzkolny* RokSzkolny = nullptr;
     QAction* Warto1 = nullptr;
     QAction* Dodajkoszt1 = nullptr;
     QAction* Dodajprzych1 = nullptr;
@@ -96,6 +100,7 @@ public slots:
     void Raport1Click();
     void Raportokresowy1Click();
     void EksportCsv1Click();
+    void Sprawozdanie1Click();
     void Warto1Click();
     void Dodajkoszt1Click();
     void Dodajprzych1Click();
