@@ -78,8 +78,7 @@ QVector<Cents> Totals(const QVector<YearCategory>& categories) {
 // Drawing ------------------------------------------------------------------
 
 void DrawTitle(Area& a, const YearReportData& d) {
-    a.Text(0, 0, RightEdge, 7,
-           QStringLiteral("Sprawozdanie finansowe za rok szkolny ") + d.Label(),
+    a.Text(0, 0, RightEdge, 7, QStringLiteral("Sprawozdanie finansowe za rok szkolny ") + d.Label(),
            TextStyle().Size(13).Bold().Align(Qt::AlignHCenter | Qt::AlignTop));
     const QDate first = MonthDate(d.firstYear, 0);
     const QDate last = MonthDate(d.firstYear, 12).addDays(-1);
@@ -170,9 +169,8 @@ void AddTable(BandWriter& w, const YearReportData& d, const QString& kind,
     header();
     for (int i = 0; i < categories.size(); ++i) {
         const YearCategory& c = categories[i];
-        row(RowHeight, false, [&](Area& a) {
-            DrawRow(a, c.name, AmountCells(c.months, true), false, RowHeight);
-        });
+        row(RowHeight, false,
+            [&](Area& a) { DrawRow(a, c.name, AmountCells(c.months, true), false, RowHeight); });
     }
     row(RowHeight + 0.5, true, [&](Area& a) {
         DrawRow(a, totalLabel, AmountCells(totals, false), true, RowHeight + 0.5);
@@ -274,7 +272,8 @@ QMap<int, QDate> PeriodStarts(const Rows& rows) {
 } // namespace
 
 QVector<int> SchoolYearsPresent() {
-    const Rows rows = DB->Select(QStringLiteral("SELECT OKRES,MIN(DATA) FROM DOKUMENT GROUP BY OKRES"));
+    const Rows rows =
+        DB->Select(QStringLiteral("SELECT OKRES,MIN(DATA) FROM DOKUMENT GROUP BY OKRES"));
     QSet<int> years;
     for (const QSqlRecord& r : rows) {
         const QDate d = r.value(1).toDate();
@@ -310,8 +309,9 @@ YearReportData LoadYearReport(int firstYear) {
         if (r.value(0).toInt() == 2) {
             if (place >= 0) {
                 const int count = r.value(8).toInt();
-                (kind == QLatin1String("KP") ? d.kp : kind == QLatin1String("KW") ? d.kw : d.wb) +=
-                    count;
+                (kind == QLatin1String("KP")   ? d.kp
+                 : kind == QLatin1String("KW") ? d.kw
+                                               : d.wb) += count;
             }
             continue;
         }
@@ -349,22 +349,24 @@ YearReportData LoadYearReport(int firstYear) {
 
 Report YearReport(const YearReportData& d) {
     Report report;
-    report.title = QStringLiteral("Sprawozdanie roczne ") + QString(d.Label()).replace(QLatin1Char('/'), QLatin1Char('-'));
+    report.title = QStringLiteral("Sprawozdanie roczne ") +
+                   QString(d.Label()).replace(QLatin1Char('/'), QLatin1Char('-'));
     PageFormat format;
     format.orientation = QPageLayout::Landscape;
     BandWriter w(report, format);
     w.SetPageHeader(TitleHeight, [&](Area& a) { DrawTitle(a, d); });
-    w.SetPageFooter(FooterHeight, [](Area& a) {
-        DrawPageFooter(a, 0, RightEdge - 30, 30, Qt::AlignRight);
-    });
+    w.SetPageFooter(FooterHeight,
+                    [](Area& a) { DrawPageFooter(a, 0, RightEdge - 30, 30, Qt::AlignRight); });
     w.Add(11, [&](Area& a) {
-        DrawBalance(a, QStringLiteral("Stan środków na początek roku szkolnego"), d.fundsStart, true);
+        DrawBalance(a, QStringLiteral("Stan środków na początek roku szkolnego"), d.fundsStart,
+                    true);
         Area cash = a.Shifted(0, 5);
         DrawBalance(cash, QStringLiteral("w tym stan kasy"), d.cashStart, false);
     });
     AddTable(w, d, QStringLiteral("Przychody"), d.revenues, QStringLiteral("Razem przychody"),
              d.RevenueTotals());
-    AddTable(w, d, QStringLiteral("Koszty"), d.costs, QStringLiteral("Razem koszty"), d.CostTotals());
+    AddTable(w, d, QStringLiteral("Koszty"), d.costs, QStringLiteral("Razem koszty"),
+             d.CostTotals());
     w.Add(4, [](Area&) {});
     w.Add(17, [&](Area& a) {
         DrawBalance(a, QStringLiteral("Stan środków na koniec roku szkolnego"), d.fundsEnd, true);

@@ -187,6 +187,12 @@ void TDocView::FormShow() {
 void TDocView::CompleteLoad() {
     if (!restPending_)
         return;
+    // Not inside another action (a question asked while it runs lets
+    // events through): its transaction is not this read's.
+    if (DB->InTransaction()) {
+        QTimer::singleShot(100, this, &TDocView::CompleteLoad);
+        return;
+    }
     restPending_ = false;
     Rows rows;
     if (!DB->RunAction([&] { rows = Register::Load(*DB); }))
@@ -207,6 +213,7 @@ void TDocView::Reload(int row) {
     Rows rows;
     DB->RunAction([&] {
         rows = Register::Load(*DB);
+        categoryDocs_.clear();
         ReadCategoryDocs();
     });
     Qglowna->SetCategoryDocs(categoryDocs_);
@@ -222,7 +229,7 @@ void TDocView::ReloadFrom(int nrDok, int row) {
     Rows rows;
     if (!DB->RunAction([&] {
             rows = Register::LoadFrom(*DB, from);
-            ReadCategoryDocs();
+            ReadCategoryDocs(from);
         }))
         return;
     Qglowna->SetCategoryDocs(categoryDocs_);
@@ -284,6 +291,7 @@ void TDocView::ApplyFilter() {
     const CategoryChoice chosen = FilterBar->Category();
     if (chosen.id != category_.id || chosen.revenue != category_.revenue) {
         category_ = chosen;
+        categoryDocs_.clear();
         DB->RunAction([&] { ReadCategoryDocs(); });
     }
     RegisterFilter filter = FilterBar->Filter();
@@ -293,14 +301,18 @@ void TDocView::ApplyFilter() {
     MoveTo(-1);
 }
 
-void TDocView::ReadCategoryDocs() {
-    categoryDocs_.clear();
-    if (category_.id == 0)
+void TDocView::ReadCategoryDocs(int from) {
+    if (category_.id == 0) {
+        categoryDocs_.clear();
         return;
-    const QString sql = category_.revenue
-                            ? QStringLiteral("SELECT DISTINCT NRDOK FROM DOKUMENT WHERE RODZAJP=:ID")
-                            : QStringLiteral("SELECT DISTINCT NRDOK FROM DOKUMENT WHERE RODZAJK=:ID");
-    for (const QSqlRecord& r : DB->Select(sql, {{QStringLiteral("ID"), category_.id}}))
+    }
+    // Documents before `from` keep their numbers and lines.
+    for (auto it = categoryDocs_.begin(); it != categoryDocs_.end();)
+        it = *it >= from ? categoryDocs_.erase(it) : std::next(it);
+    const QString sql = QStringLiteral("SELECT DISTINCT NRDOK FROM DOKUMENT WHERE %1=:ID AND NRDOK>=:NRDOK")
+                            .arg(category_.revenue ? QLatin1String("RODZAJP") : QLatin1String("RODZAJK"));
+    for (const QSqlRecord& r :
+         DB->Select(sql, {{QStringLiteral("ID"), category_.id}, {QStringLiteral("NRDOK"), from}}))
         categoryDocs_.insert(r.value(0).toInt());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <limits>
 
 class QMenu;
 class QAction;
@@ -108,8 +109,9 @@ private:
     void BuildFilterBar();
     void ApplyFilter();
     void ShowFigures();
-    // Re-reads, inside the action, the documents of the chosen category.
-    void ReadCategoryDocs();
+    // Reads again, inside the action, which documents from number `from` on
+    // have a line in the chosen category.
+    void ReadCategoryDocs(int from = std::numeric_limits<int>::min());
     // The periods and cash reports offered, and the categories when asked.
     void RefreshChoices(bool categoriesToo);
 

@@ -73,8 +73,8 @@ void TFilterBar::FillChoices(const QVector<QPair<int, QDate>>& periods,
                              const QVector<CategoryChoice>& categories) {
     QVector<QPair<QString, QVariant>> items;
     for (const auto& p : periods)
-        items.append({QStringLiteral("%1 (okres %2)").arg(MonthHeading(p.second)).arg(p.first),
-                      p.first});
+        items.append(
+            {QStringLiteral("%1 (okres %2)").arg(MonthHeading(p.second)).arg(p.first), p.first});
     Refill(ComboOkres, items);
     items.clear();
     for (int rk : cashReports)
@@ -82,8 +82,9 @@ void TFilterBar::FillChoices(const QVector<QPair<int, QDate>>& periods,
     Refill(ComboRk, items);
     items.clear();
     for (const CategoryChoice& c : categories)
-        items.append({(c.revenue ? QStringLiteral("Przychód: ") : QStringLiteral("Koszt: ")) + c.name,
-                      CategoryCode(c)});
+        items.append(
+            {(c.revenue ? QStringLiteral("Przychód: ") : QStringLiteral("Koszt: ")) + c.name,
+             CategoryCode(c)});
     Refill(ComboKategoria, items);
 }
 

@@ -5,8 +5,8 @@
 
 #include <QMap>
 #include <algorithm>
-#include <numeric>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -60,14 +60,40 @@ QString RegisterModel::Fold(const QString& text) {
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case u'ą': case u'Ą': c = u'a'; break;
-        case u'ć': case u'Ć': c = u'c'; break;
-        case u'ę': case u'Ę': c = u'e'; break;
-        case u'ł': case u'Ł': c = u'l'; break;
-        case u'ń': case u'Ń': c = u'n'; break;
-        case u'ó': case u'Ó': c = u'o'; break;
-        case u'ś': case u'Ś': c = u's'; break;
-        case u'ź': case u'Ź': case u'ż': case u'Ż': c = u'z'; break;
+        case u'ą':
+        case u'Ą':
+            c = u'a';
+            break;
+        case u'ć':
+        case u'Ć':
+            c = u'c';
+            break;
+        case u'ę':
+        case u'Ę':
+            c = u'e';
+            break;
+        case u'ł':
+        case u'Ł':
+            c = u'l';
+            break;
+        case u'ń':
+        case u'Ń':
+            c = u'n';
+            break;
+        case u'ó':
+        case u'Ó':
+            c = u'o';
+            break;
+        case u'ś':
+        case u'Ś':
+            c = u's';
+            break;
+        case u'ź':
+        case u'Ź':
+        case u'ż':
+        case u'Ż':
+            c = u'z';
+            break;
         default:
             if (c.unicode() >= 0x80 && c.decompositionTag() == QChar::Canonical)
                 c = c.decomposition().at(0);
@@ -152,7 +178,8 @@ int RegisterModel::FirstIndexFrom(int nrDok) const {
 
 void RegisterModel::ReplaceFrom(int nrDok, Rows rows) {
     const int first = FirstIndexFrom(nrDok);
-    const int firstShown = int(std::lower_bound(shown_.begin(), shown_.end(), first) - shown_.begin());
+    const int firstShown =
+        int(std::lower_bound(shown_.begin(), shown_.end(), first) - shown_.begin());
     if (firstShown < shown_.size()) {
         beginRemoveRows({}, firstShown, shown_.size() - 1);
         shown_.resize(firstShown);

@@ -12,9 +12,9 @@ struct RegisterFilter {
     // accents ignored, in "Numer nadany", "Opis", the payer or recipient or
     // one of the two category names.
     QString text;
-    int okres = 0;   // 0: every period
-    int nrRk = 0;    // 0: every cash report
-    QString kind;    // "KP", "KW", "WB"; empty: every kind
+    int okres = 0; // 0: every period
+    int nrRk = 0;  // 0: every cash report
+    QString kind;  // "KP", "KW", "WB"; empty: every kind
     // The documents with a ledger line in the chosen category; none chosen
     // when empty.
     std::optional<QSet<int>> categoryDocs;
@@ -106,8 +106,21 @@ class RegisterModel : public QAbstractTableModel {
     };
     // The fields the model reads, the twelve columns first.
     enum Field {
-        Data, NrDok, RodzajDok, Numer, NrKw, NrRk, Opis, Przychod, Rozchod, NazwaK, NazwaP,
-        PozostaleSr, Okres, Kto, FieldCount
+        Data,
+        NrDok,
+        RodzajDok,
+        Numer,
+        NrKw,
+        NrRk,
+        Opis,
+        Przychod,
+        Rozchod,
+        NazwaK,
+        NazwaP,
+        PozostaleSr,
+        Okres,
+        Kto,
+        FieldCount
     };
     // Where each field stands in the rows: every batch comes from the
     // register query, so one look-up serves all its rows.

@@ -6,7 +6,7 @@ class QComboBox;
 // Chooses the school year of the yearly summary among those the ledger has.
 class TRokSzkolny : public TForm {
     Q_OBJECT
-public:
+  public:
     explicit TRokSzkolny(QWidget* parent = nullptr);
 
     QComboBox* ComboRok = nullptr;
@@ -19,7 +19,7 @@ public:
     // The year the chosen school year begins in.
     int ChosenYear() const;
 
-public slots:
+  public slots:
     void PokazButClick();
     void ZamknijButClick();
 };

@@ -152,6 +152,14 @@ void RegisterTest::actionBeforeTheRestArrives() {
     WriteDocuments(t, 150);
     TestWindow w(t);
     QVERIFY(DocView->LoadPending());
+    // Not read inside another action's transaction (a question asked during
+    // an action lets events through): it waits for the action to end.
+    DB->BeginWork();
+    DB->Exec(QStringLiteral("UPDATE DOKUMENT SET KTO='W akcji' WHERE NRDOK=1"));
+    DocView->CompleteLoad();
+    QVERIFY(DocView->LoadPending());
+    QVERIFY(DB->InTransaction());
+    DB->CommitWork();
     t.Run({QStringLiteral("UPDATE DOKUMENT SET OPIS='Zmieniony' WHERE NRDOK=150")});
     DocView->ReloadFrom(150);
     QVERIFY(!DocView->LoadPending());
