@@ -17,6 +17,25 @@ const QStringList& SqlLines() {
 
 QString Sql() { return SqlLines().join(QLatin1Char('\n')); }
 
+QString SqlFrom() {
+    QStringList lines = SqlLines();
+    lines[4] += QStringLiteral(" AND DOKUMENT.NRDOK>=:NRDOK");
+    return lines.join(QLatin1Char('\n'));
+}
+
 Rows Load(TDB& db) { return db.Select(Sql()); }
+
+Rows LoadFrom(TDB& db, int nrDok) {
+    return db.Select(SqlFrom(), {{QStringLiteral("NRDOK"), nrDok}});
+}
+
+Rows LoadLast(TDB& db, int documents, bool* whole) {
+    // Two statements, so that each runs on its own index.
+    const int first = db.Scalar(QStringLiteral("SELECT MIN(NRDOK) FROM DOKUMENT")).toInt();
+    const int last = db.Scalar(QStringLiteral("SELECT MAX(NRDOK) FROM DOKUMENT")).toInt();
+    const int from = last - documents + 1;
+    *whole = from <= first;
+    return LoadFrom(db, qMax(from, first));
+}
 
 } // namespace Register

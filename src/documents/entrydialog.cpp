@@ -269,8 +269,9 @@ TEntryDialog::Outcome TEntryDialog::RunSave(const std::function<Outcome()>& bran
         outcome = Outcome::Stopped;
     if (stopField_)
         Refuse(stopField_, stopText_);
+    // Every save changes the ledger from the saved document on only.
     if (outcome != Outcome::Stopped && DocView)
-        DocView->Reload();
+        DocView->ReloadFrom(DB->NextNrDok);
     return outcome;
 }
 

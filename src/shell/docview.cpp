@@ -5,90 +5,29 @@
 #include "documents/addfv.h"
 #include "documents/addkp.h"
 #include "documents/addwb.h"
+#include "documents/listmodel.h"
+#include "reports/export.h"
+#include "reports/reportparts.h"
 #include "shell/main.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 TDocView* DocView = nullptr;
-
-// --- RegisterModel ----------------------------------------------------------
-
-const QVector<RegisterModel::Column>& RegisterModel::Columns() {
-    static const QVector<Column> columns = {
-        {"DATA", QStringLiteral("Data rejestracji"), 60},
-        {"NRDOK", QStringLiteral("Nr dokumentu"), 60},
-        {"RODZAJDOK", QStringLiteral("Rodzaj dokumentu"), 60},
-        {"NUMER", QStringLiteral("Numer nadany"), 90},
-        {"NRKW", QStringLiteral("Nr Kw"), 50},
-        {"NRRK", QStringLiteral("RK"), 40},
-        {"OPIS", QStringLiteral("Opis"), 122},
-        {"PRZYCHOD", QStringLiteral("Wartość przychodu"), 65},
-        {"ROZCHOD", QStringLiteral("Wartość rozchodu"), 65},
-        {"NAZWAK", QStringLiteral("Nazwa kosztu"), 145},
-        {"NAZWAP", QStringLiteral("Nazwa przychodu"), 145},
-        {"POZOSTALESR", QStringLiteral("Stan środków"), 60},
-    };
-    return columns;
-}
-
-void RegisterModel::SetRows(Rows rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-int RegisterModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : rows_.size();
-}
-
-int RegisterModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : Columns().size();
-}
-
-namespace {
-bool IsMoney(const char* field) {
-    return qstrcmp(field, "PRZYCHOD") == 0 || qstrcmp(field, "ROZCHOD") == 0 ||
-           qstrcmp(field, "POZOSTALESR") == 0;
-}
-} // namespace
-
-QVariant RegisterModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows_.size())
-        return QVariant();
-    const char* field = Columns().at(index.column()).field;
-    const QVariant value = rows_.at(index.row()).value(QLatin1String(field));
-    if (role == Qt::DisplayRole) {
-        if (value.isNull())
-            return QString();
-        if (qstrcmp(field, "DATA") == 0)
-            return Polish::Date(value.toDate());
-        if (IsMoney(field))
-            return Polish::Money(value.toDouble());
-        return value.toString().trimmed();
-    }
-    if (role == Qt::TextAlignmentRole) {
-        if (IsMoney(field))
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    return QVariant();
-}
-
-QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < Columns().size())
-        return Columns().at(section).title;
-    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
-        return QString();
-    return QVariant();
-}
 
 // --- GridDelegate -----------------------------------------------------------
 
@@ -125,6 +64,7 @@ TDocView::TDocView(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Rejestr dokumentów"));
     BuildGrid();
     BuildPopupMenu();
+    BuildFilterBar();
 }
 
 void TDocView::BuildGrid() {
@@ -198,12 +138,223 @@ void TDocView::BuildPopupMenu() {
     Anuluj1 = add(PopupMenu1, "Anuluj1", QStringLiteral("Anuluj dok."), &TDocView::Anuluj1Click);
 }
 
-void TDocView::FormShow() { Reload(); }
+namespace {
+// Runs a function once, queued, after the first paint of a widget: the
+// window is on the screen before the work starts.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* widget, std::function<void()> work)
+        : QObject(widget), work_(std::move(work)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), work_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> work_;
+};
+
+// About a screenful of lines, whatever the window's size at the moment.
+int ScreenfulOfDocuments() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return qMax(60, screen ? screen->availableGeometry().height() / 17 + 1 : 0);
+}
+} // namespace
+
+// The end of the ledger first, so the window shows at once on its last
+// line; the rest is read as soon as it has been painted.
+void TDocView::FormShow() {
+    restPending_ = false;
+    Rows rows;
+    bool whole = true;
+    DB->RunAction([&] { rows = Register::LoadLast(*DB, ScreenfulOfDocuments(), &whole); });
+    Qglowna->SetRows(std::move(rows));
+    MoveTo(-1);
+    if (whole)
+        return;
+    restPending_ = true;
+    new AfterFirstPaint(DBGrid1->viewport(), [this] { CompleteLoad(); });
+    // Also when the window is not painted soon (hidden, minimised).
+    QTimer::singleShot(500, this, &TDocView::CompleteLoad);
+}
+
+void TDocView::CompleteLoad() {
+    if (!restPending_)
+        return;
+    // Not inside another action (a question asked while it runs lets
+    // events through): its transaction is not this read's.
+    if (DB->InTransaction()) {
+        QTimer::singleShot(100, this, &TDocView::CompleteLoad);
+        return;
+    }
+    restPending_ = false;
+    Rows rows;
+    if (!DB->RunAction([&] { rows = Register::Load(*DB); }))
+        return;
+    // The lines come in above those shown: the view stays where it was.
+    QScrollBar* bar = DBGrid1->verticalScrollBar();
+    const int value = bar->value();
+    const int added = Qglowna->CompleteFrom(std::move(rows));
+    DBGrid1->doItemsLayout();
+    const int step = DBGrid1->verticalScrollMode() == QAbstractItemView::ScrollPerPixel
+                         ? DBGrid1->verticalHeader()->defaultSectionSize()
+                         : 1;
+    bar->setValue(value + added * step);
+}
 
 void TDocView::Reload(int row) {
+    restPending_ = false;
     Rows rows;
-    DB->RunAction([&] { rows = Register::Load(*DB); });
+    DB->RunAction([&] {
+        rows = Register::Load(*DB);
+        categoryDocs_.clear();
+        ReadCategoryDocs();
+    });
+    Qglowna->SetCategoryDocs(categoryDocs_);
     Qglowna->SetRows(std::move(rows));
+    RefreshChoices(true);
+    MoveTo(row);
+}
+
+void TDocView::ReloadFrom(int nrDok, int row) {
+    CompleteLoad();
+    // Documents another workstation added at the end are read as well.
+    const int from = qMin(nrDok, Qglowna->LastNrDok() + 1);
+    Rows rows;
+    if (!DB->RunAction([&] {
+            rows = Register::LoadFrom(*DB, from);
+            ReadCategoryDocs(from);
+        }))
+        return;
+    Qglowna->SetCategoryDocs(categoryDocs_);
+    Qglowna->ReplaceFrom(from, std::move(rows));
+    RefreshChoices(false);
+    MoveTo(row);
+}
+
+// --- the filter -------------------------------------------------------------
+
+void TDocView::BuildFilterBar() {
+    FilterBar = new TFilterBar(this);
+    FilterBar->hide();
+    SumyLabel = new QLabel(this);
+    SumyLabel->setObjectName(QStringLiteral("SumyLabel"));
+    SumyLabel->setContentsMargins(4, 0, 4, 0);
+    SumyLabel->hide();
+    connect(FilterBar, &TFilterBar::Changed, this, &TDocView::ApplyFilter);
+    connect(Qglowna, &RegisterModel::Changed, this, &TDocView::ShowFigures);
+    hideFilterKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &TDocView::HideFilter,
+                                   Qt::WidgetWithChildrenShortcut);
+    hideFilterKey_->setEnabled(false);
+}
+
+void TDocView::ShowFilter() {
+    CompleteLoad();
+    if (!filterShown_) {
+        filterShown_ = true;
+        RefreshChoices(true);
+        FilterBar->show();
+        SumyLabel->show();
+        hideFilterKey_->setEnabled(true);
+        FormResize();
+        ShowFigures();
+    }
+    FilterBar->EdSzukaj->setFocus();
+    FilterBar->EdSzukaj->selectAll();
+}
+
+void TDocView::HideFilter() {
+    if (!filterShown_)
+        return;
+    const int nrDok = SelectedNrDok();
+    filterShown_ = false;
+    hideFilterKey_->setEnabled(false);
+    FilterBar->hide();
+    SumyLabel->hide();
+    FilterBar->Clear();
+    category_ = CategoryChoice();
+    categoryDocs_.clear();
+    Qglowna->SetFilter(RegisterFilter());
+    FormResize();
+    MoveTo(Qglowna->RowOf(nrDok));
+    DBGrid1->setFocus();
+}
+
+void TDocView::ApplyFilter() {
+    CompleteLoad();
+    const CategoryChoice chosen = FilterBar->Category();
+    if (chosen.id != category_.id || chosen.revenue != category_.revenue) {
+        category_ = chosen;
+        categoryDocs_.clear();
+        DB->RunAction([&] { ReadCategoryDocs(); });
+    }
+    RegisterFilter filter = FilterBar->Filter();
+    if (category_.id != 0)
+        filter.categoryDocs = categoryDocs_;
+    Qglowna->SetFilter(std::move(filter));
+    MoveTo(-1);
+}
+
+void TDocView::ReadCategoryDocs(int from) {
+    if (category_.id == 0) {
+        categoryDocs_.clear();
+        return;
+    }
+    // Documents before `from` keep their numbers and lines.
+    for (auto it = categoryDocs_.begin(); it != categoryDocs_.end();)
+        it = *it >= from ? categoryDocs_.erase(it) : std::next(it);
+    const QString sql = QStringLiteral("SELECT DISTINCT NRDOK FROM DOKUMENT WHERE %1=:ID AND NRDOK>=:NRDOK")
+                            .arg(category_.revenue ? QLatin1String("RODZAJP") : QLatin1String("RODZAJK"));
+    for (const DbRow& r :
+         DB->Select(sql, {{QStringLiteral("ID"), category_.id}, {QStringLiteral("NRDOK"), from}}))
+        categoryDocs_.insert(r.value(0).toInt());
+}
+
+void TDocView::RefreshChoices(bool categoriesToo) {
+    if (!filterShown_)
+        return;
+    if (categoriesToo) {
+        categories_.clear();
+        DB->RunAction([&] {
+            for (bool revenue : {true, false}) {
+                Rows rows = DB->Select(revenue ? QStringLiteral("SELECT ID_PRZYCHODY,NAZWA FROM PRZYCHODY "
+                                                                "WHERE ID_PRZYCHODY>1")
+                                               : QStringLiteral("SELECT ID_KOSZTY,NAZWA FROM KOSZTY "
+                                                                "WHERE ID_KOSZTY>1"));
+                SortByName(rows, QStringLiteral("NAZWA"));
+                for (const DbRow& r : rows)
+                    categories_.append({revenue, r.value(0).toInt(), r.value(1).toString().trimmed()});
+            }
+        });
+    }
+    FilterBar->FillChoices(Qglowna->Periods(), Qglowna->CashReports(), categories_);
+}
+
+void TDocView::ShowFigures() {
+    const RegisterSums s = Qglowna->Sums();
+    SumyLabel->setText(QStringLiteral("Dokumentów: %1      Wartość przychodu: %2      Wartość rozchodu: %3")
+                           .arg(s.count)
+                           .arg(MoneyText(s.in), MoneyText(s.out)));
+    if (Main && Main->StatusPanel1)
+        Main->StatusPanel1->setText(Qglowna->IsFiltered() ? QStringLiteral("Filtr włączony") : QString());
+}
+
+bool TDocView::ExportCsv(const QString& path) {
+    CompleteLoad();
+    Report report;
+    report.title = windowTitle();
+    report.table = Qglowna->Table();
+    return WriteCsv(report, path);
+}
+
+// The given row, or the last line when there is none such.
+void TDocView::MoveTo(int row) {
     const int count = Qglowna->rowCount();
     if (count == 0)
         return;
@@ -225,10 +376,7 @@ void TDocView::SetCurrentRow(int row) {
 }
 
 DbRow TDocView::Selected() const {
-    const int row = CurrentRow();
-    if (row < 0 || row >= Qglowna->AllRows().size())
-        return DbRow();
-    return Qglowna->AllRows().at(row);
+    return Qglowna->Line(CurrentRow());
 }
 
 QVariant TDocView::Field(const char* name) const {
@@ -252,7 +400,17 @@ void TDocView::FormResize() {
     // client size plus the frame (4 px a side) and caption (19 px) it would have.
     const int outerWidth = width() + 8;
     const int outerHeight = height() + 8 + 19;
-    DBGrid1->setGeometry(0, 0, qMax(0, outerWidth - 20), qMax(0, outerHeight - 48));
+    const int gridWidth = qMax(0, outerWidth - 20);
+    // The filter bar, when shown, takes its height above the grid and the
+    // line of sums as much under it.
+    const int above = filterShown_ ? FilterBar->sizeHint().height() : 0;
+    const int below = filterShown_ ? SumyLabel->sizeHint().height() + 4 : 0;
+    const int gridHeight = qMax(0, outerHeight - 48 - above - below);
+    DBGrid1->setGeometry(0, above, gridWidth, gridHeight);
+    if (filterShown_) {
+        FilterBar->setGeometry(0, 0, gridWidth, above);
+        SumyLabel->setGeometry(0, above + gridHeight, gridWidth, below);
+    }
 }
 
 void TDocView::resizeEvent(QResizeEvent* event) {
@@ -369,7 +527,7 @@ void TDocView::Anuluj1Click() {
         DB->RecomputeBalances(n - 1 > 0 ? n - 1 : n, 1);
         DB->CommitWork();
     });
-    Reload(Bookmark);
+    ReloadFrom(n, Bookmark);
     Bookmark = -1;
 }
 

@@ -1,37 +1,19 @@
 #pragma once
 #include "data/db.h"
+#include "shell/filterbar.h"
+#include "shell/registermodel.h"
 
-#include <QAbstractTableModel>
 #include <QWidget>
 #include <functional>
+#include <limits>
 
 class QMenu;
 class QAction;
+class QLabel;
+class QShortcut;
+class TFilterBar;
 class QTableView;
 class TEntryDialog;
-
-// The rows of the register, read whole; read-only.
-class RegisterModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-    struct Column {
-        const char* field;
-        QString title;
-        int width;
-    };
-    static const QVector<Column>& Columns();
-
-    void SetRows(Rows rows);
-    const Rows& AllRows() const { return rows_; }
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    Rows rows_;
-};
 
 // The register window: one line per document of the ledger. Its current
 // line is the selected document of every command acting on the ledger.
@@ -52,12 +34,33 @@ public:
     QAction* Popraw1 = nullptr;
     QAction* Usu1 = nullptr;
     QAction* Anuluj1 = nullptr;
+    // Above the register when shown: narrows the register down; under it
+    // the number and sums of the lines shown.
+    TFilterBar* FilterBar = nullptr;
+    QLabel* SumyLabel = nullptr;
 
     float PriorBalance = 0;
     int Bookmark = -1; // row of the register saved by correct and cancel
 
-    // Reads the register again; moves to the last line, or to the given row.
+    // Reads the whole register again; moves to the last line, or to the
+    // given row.
     void Reload(int row = -1);
+    // After an action that changed documents nrDok and later (and nothing
+    // before them): reads only those again, and whatever another
+    // workstation added at the end; moves to the last line or the given row.
+    void ReloadFrom(int nrDok, int row = -1);
+    // The start-up reads the end of the ledger first and the rest once the
+    // window shows; this reads the rest now if it is still to come.
+    void CompleteLoad();
+    bool LoadPending() const { return restPending_; }
+    // Shows the filter bar with the cursor in its text; hiding it shows
+    // every document again, still on the selected one.
+    void ShowFilter();
+    void HideFilter();
+    bool FilterShown() const { return filterShown_; }
+    // The lines shown, with their titles, to a CSV file; false when it
+    // cannot be written.
+    bool ExportCsv(const QString& path);
     int CurrentRow() const;
     void SetCurrentRow(int row);
     // The selected document's line; empty when the register is empty.
@@ -102,6 +105,22 @@ private:
     void BuildPopupMenu();
     void CancelRows(int n, const QString& kind);
     void OpenInsertBefore(TEntryDialog* dialog);
+    void MoveTo(int row);
+    void BuildFilterBar();
+    void ApplyFilter();
+    void ShowFigures();
+    // Reads again, inside the action, which documents from number `from` on
+    // have a line in the chosen category.
+    void ReadCategoryDocs(int from = std::numeric_limits<int>::min());
+    // The periods and cash reports offered, and the categories when asked.
+    void RefreshChoices(bool categoriesToo);
+
+    bool restPending_ = false;
+    bool filterShown_ = false;
+    CategoryChoice category_;
+    QSet<int> categoryDocs_;
+    QVector<CategoryChoice> categories_;
+    QShortcut* hideFilterKey_ = nullptr;
 };
 
 extern TDocView* DocView;

@@ -14,12 +14,17 @@
 #include "reports/cashreport.h"
 #include "reports/periodicreport.h"
 #include "reports/preview.h"
+#include "reports/yearreport.h"
 #include "shell/about.h"
 #include "shell/docview.h"
 #include "shell/parametry.h"
+#include "shell/rokszkolny.h"
 #include "shell/serwer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,6 +38,10 @@
 
 TMain* Main = nullptr;
 QString TMain::GuardPath;
+std::function<QString(QWidget*, const QString&, const QString&, const QString&)> TMain::AskSavePath =
+    [](QWidget* parent, const QString& caption, const QString& proposal, const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, caption, proposal, filter);
+    };
 
 TMain::TMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Main"));
@@ -87,6 +96,11 @@ void TMain::BuildMenu() {
     Raport1 = entry(prints, "Raport1", QStringLiteral("Raport kasowy"), &TMain::Raport1Click);
     Raportokresowy1 =
         entry(prints, "Raportokresowy1", QStringLiteral("Raport okresowy"), &TMain::Raportokresowy1Click);
+    Sprawozdanie1 =
+        entry(prints, "Sprawozdanie1", QStringLiteral("Sprawozdanie roczne"), &TMain::Sprawozdanie1Click);
+    prints->addSeparator();
+    EksportCsv1 =
+        entry(prints, "EksportCsv1", QStringLiteral("Eksport rejestru (CSV)"), &TMain::EksportCsv1Click);
 
     QMenu* settings = MainMenu1->addMenu(QStringLiteral("Ustawienia"));
     Warto1 = entry(settings, "Warto1", QStringLiteral("Wartości początkowe"), &TMain::Warto1Click);
@@ -148,6 +162,15 @@ void TMain::BuildToolBar() {
                                  &TMain::Raport1Click);
     UsunBut = AddToolButton("UsunBut", QStringLiteral("Usuń"), QStringLiteral("Usuń dokument"),
                             QStyle::SP_TrashIcon, &TMain::UsunButClick);
+    SzukajBut = AddToolButton("SzukajBut", QStringLiteral("Szukaj"),
+                              QStringLiteral("Szukaj w rejestrze (Ctrl+F)"),
+                              QStyle::SP_FileDialogInfoView, &TMain::SzukajButClick);
+    Szukaj1 = new QAction(QStringLiteral("Szukaj"), this);
+    Szukaj1->setObjectName(QStringLiteral("Szukaj1"));
+    Szukaj1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    Szukaj1->setShortcutContext(Qt::WindowShortcut);
+    connect(Szukaj1, &QAction::triggered, this, &TMain::SzukajButClick);
+    addAction(Szukaj1);
     ZamknijBut = AddToolButton("ZamknijBut", QStringLiteral("Zamknij"), QStringLiteral("Zamknij program"),
                                QStyle::SP_DialogCloseButton, &TMain::ZamknijButClick);
 }
@@ -296,7 +319,7 @@ void TMain::UsunButClick() {
         DB->SetDocCounter(DB->CurrentNrRk);
         DB->CommitWork();
     });
-    DocView->Reload();
+    DocView->ReloadFrom(n);
 }
 void TMain::ZamknicieRK1Click() {
     if (NrRk)
@@ -317,7 +340,8 @@ void TMain::Raport1Click() {
     // Read in one transaction, so that every figure comes from the same state of the ledger.
     if (!DB->RunAction([&] { report = CashReport(LoadCashReport(rk, date)); }))
         return;
-    DocView->Reload();
+    // The report changed no document: only what was added meanwhile is read.
+    DocView->ReloadFrom(DocView->Qglowna->LastNrDok() + 1);
     ShowReport(std::move(report), this);
 }
 
@@ -333,9 +357,54 @@ void TMain::Raportokresowy1Click() {
     Report report;
     if (!DB->RunAction([&] { report = PeriodicReport(LoadPeriodicReport(okres, date)); }))
         return;
-    DocView->Reload();
+    // The report changed no document: only what was added meanwhile is read.
+    DocView->ReloadFrom(DocView->Qglowna->LastNrDok() + 1);
     ShowReport(std::move(report), this);
 }
+// The school year's summary: the year is chosen among those in the ledger,
+// the selected document's year first.
+void TMain::Sprawozdanie1Click() {
+    QVector<int> years;
+    if (!DB->RunAction([&] { years = SchoolYearsPresent(); }))
+        return;
+    if (years.isEmpty()) {
+        DB->Ui().Show(QStringLiteral("Błąd"), QStringLiteral("Brak danych do raportu."), MsgIcon::Exclamation);
+        return;
+    }
+    if (!RokSzkolny)
+        RokSzkolny = new TRokSzkolny(this);
+    const QDate selected = DocView ? DocView->Field("DATA").toDate() : QDate();
+    RokSzkolny->Offer(years, !selected.isValid() ? years.last()
+                             : selected.month() >= 9 ? selected.year()
+                                                     : selected.year() - 1);
+    if (RokSzkolny->exec() != QDialog::Accepted)
+        return;
+    const int year = RokSzkolny->ChosenYear();
+    Report report;
+    // One transaction: every figure from the same state of the ledger.
+    if (!DB->RunAction([&] { report = YearReport(LoadYearReport(year)); }))
+        return;
+    ShowReport(std::move(report), this);
+}
+
+// The register as shown, filtered or whole, for a spreadsheet.
+void TMain::EksportCsv1Click() {
+    if (!RequireRegister())
+        return;
+    static QString folder = QDir::homePath();
+    QString path = AskSavePath(this, QStringLiteral("Eksport rejestru do CSV"),
+                               folder + QStringLiteral("/rejestr.csv"), QStringLiteral("Plik CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        path += QStringLiteral(".csv");
+    folder = QFileInfo(path).absolutePath();
+    if (!DocView->ExportCsv(path))
+        DB->Ui().Show(QStringLiteral("Błąd"),
+                      QStringLiteral("Nie można zapisać pliku %1.").arg(QDir::toNativeSeparators(path)),
+                      MsgIcon::Error);
+}
+
 void TMain::Warto1Click() {
     if (Poczatkowe)
         Poczatkowe->exec();
@@ -372,3 +441,8 @@ void TMain::Zdalnapomoc1Click() {
 }
 
 void TMain::ZamknijButClick() { close(); }
+
+void TMain::SzukajButClick() {
+    if (RequireRegister())
+        DocView->ShowFilter();
+}

@@ -3,6 +3,7 @@
 #include "shell/singleinstance.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -11,6 +12,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolButton;
+class TRokSzkolny;
 
 // The main window: an MDI frame with the menu, the tool bar and the status
 // bar; the register of documents fills its client area.
@@ -40,6 +42,10 @@ public:
     QAction* ZamknicieRK1 = nullptr;
     QAction* Raport1 = nullptr;
     QAction* Raportokresowy1 = nullptr;
+    QAction* EksportCsv1 = nullptr;
+    QAction* Sprawozdanie1 = nullptr;
+    // The chooser of the yearly summary's school year, made when first needed.
+    TRokSzkolny* RokSzkolny = nullptr;
     QAction* Warto1 = nullptr;
     QAction* Dodajkoszt1 = nullptr;
     QAction* Dodajprzych1 = nullptr;
@@ -50,6 +56,8 @@ public:
     QAction* Parametry1 = nullptr;
     QAction* Kontakt1 = nullptr;
     QAction* Zdalnapomoc1 = nullptr;
+    // Ctrl+F: the filter bar of the register.
+    QAction* Szukaj1 = nullptr;
 
     // Tool-bar buttons, left to right.
     QToolButton* AddKpBut = nullptr;
@@ -58,11 +66,17 @@ public:
     QToolButton* RaportOkrBut = nullptr;
     QToolButton* RaportKasBut = nullptr;
     QToolButton* UsunBut = nullptr;
+    QToolButton* SzukajBut = nullptr;
     QToolButton* ZamknijBut = nullptr;
 
     // Where the guard against a second copy keeps its lock; empty: the lock
     // of the program folder (tests move it).
     static QString GuardPath;
+    // Asks where to save a file, proposing a path; "" when the user gives
+    // up. Tests put their own answer here.
+    static std::function<QString(QWidget* parent, const QString& caption, const QString& proposal,
+                                 const QString& filter)>
+        AskSavePath;
 
     // Reads PARAMETRY into AutoKp and ManualRk; false (message shown) when
     // the database cannot be reached.
@@ -86,6 +100,8 @@ public slots:
     void ZamknicieRK1Click();
     void Raport1Click();
     void Raportokresowy1Click();
+    void EksportCsv1Click();
+    void Sprawozdanie1Click();
     void Warto1Click();
     void Dodajkoszt1Click();
     void Dodajprzych1Click();
@@ -96,6 +112,7 @@ public slots:
     void Kontakt1Click();
     void Zdalnapomoc1Click();
     void ZamknijButClick();
+    void SzukajButClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -41,10 +41,10 @@ EntryWindows::~EntryWindows() {
 }
 
 void SelectDocument(int nrdok) {
-    const Rows& rows = DocView->Qglowna->AllRows();
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows.at(i).value(QStringLiteral("NRDOK")).toInt() == nrdok)
-            DocView->SetCurrentRow(i);
+    DocView->CompleteLoad();
+    for (int row = 0; row < DocView->Qglowna->rowCount(); ++row)
+        if (DocView->Qglowna->Line(row).value(QStringLiteral("NRDOK")).toInt() == nrdok)
+            DocView->SetCurrentRow(row);
 }
 
 int SelectedDocument() {
