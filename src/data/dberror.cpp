@@ -54,6 +54,9 @@ bool DbError::IsLogin() const {
 }
 
 QString DbError::PolishText() const {
+    // A message of the program's own (no status codes) is already Polish.
+    if (codes_.isEmpty() && unstorable_.isEmpty() && code_ != QLatin1String("-802"))
+        return QString();
     if (Has(isc_transliteration_failed) ||
         (code_ == QLatin1String("-802") && text_.contains(QLatin1String("transliterate")))) {
         if (!unstorable_.isEmpty())

@@ -29,6 +29,9 @@ class DbRow {
             values_[i] = v;
     }
     void setValue(const QString& name, const QVariant& v) { setValue(indexOf(name), v); }
+    // Rows are equal when their values are (the column names aside).
+    bool operator==(const DbRow& o) const { return values_ == o.values_; }
+    bool operator!=(const DbRow& o) const { return !(*this == o); }
     // Adds a column (for rows made by hand, in tests and reports).
     void append(const QString& name, const QVariant& v = QVariant());
 
