@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev libqt6sql6-ibase
+  qt6-base-dev libqt6sql6-ibase qt6-translations-l10n
   firebird3.0-server-core firebird3.0-utils firebird-dev
   fonts-liberation poppler-utils
 )

@@ -2,6 +2,7 @@
 // the database beside it.
 #include "restore/form1.h"
 #include "shell/messageboxdialogs.h"
+#include "shell/qtpolish.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dearchiwizacja"));
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    InstallQtPolish();
     MessageBoxDialogs ui;
     TForm1 form(QApplication::applicationDirPath(), ui);
     form.show();

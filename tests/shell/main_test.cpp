@@ -5,10 +5,15 @@
 #include "shell/about.h"
 #include "shell/docview.h"
 #include "shell/main.h"
+#include "shell/qtpolish.h"
 #include "shell/singleinstance.h"
 #include "shell/startup.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QDir>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -19,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <csignal>
+#include <memory>
 
 namespace {
 // Puts a ledger line straight into the database.
@@ -55,6 +61,7 @@ private slots:
     void windowsMadeInTheirOrder();
     void registerRefusesToClose();
     void remoteHelpIsOneFolderUp();
+    void qtOwnTextsArePolish();
 };
 
 void MainTest::init() { DocView = nullptr; }
@@ -214,6 +221,25 @@ void MainTest::remoteHelpIsOneFolderUp() {
     TestWindow w(t);
     w.main().Zdalnapomoc1Click();
     QVERIFY(t.ui().messages.isEmpty());
+}
+
+// What Qt itself shows (the edit fields' right-click menu, standard buttons,
+// the file and print dialogs) comes from Qt's Polish catalogue.
+void MainTest::qtOwnTextsArePolish() {
+    QVERIFY2(InstallQtPolish(), "Qt's Polish translations are not installed");
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            items << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+    QCOMPARE(items, (QStringList{"Cofnij", "Przywróć", "Wytnij", "Skopiuj", "Wklej", "Usuń",
+                                 "Zaznacz wszystko"}));
+    QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')),
+             QStringLiteral("Zachowaj"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+             QStringLiteral("Anuluj"));
 }
 
 int main(int argc, char** argv) {
