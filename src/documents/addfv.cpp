@@ -160,7 +160,7 @@ void TAddFv::SpeedButton1Click() {
 }
 
 void TAddFv::ZamknijButClick() {
-    reject();
+    CloseWithoutSaving();
 }
 
 bool TAddFv::CheckFields() {

@@ -208,7 +208,7 @@ void TAddKp::Usu1Click() {
 }
 
 void TAddKp::ZamknijButClick() {
-    reject();
+    CloseWithoutSaving();
 }
 
 bool TAddKp::CheckFields() {

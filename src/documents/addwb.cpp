@@ -266,7 +266,7 @@ void TAddWb::Usu1Click() {
 }
 
 void TAddWb::ZamknijButClick() {
-    reject();
+    CloseWithoutSaving();
 }
 
 bool TAddWb::CheckFields() {

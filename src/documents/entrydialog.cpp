@@ -30,6 +30,33 @@ TEntryDialog::TEntryDialog(QWidget* parent, const char* name, const QString& cap
 void TEntryDialog::showEvent(QShowEvent* event) {
     TForm::showEvent(event);
     PlacePrintBox();
+    if (!event->spontaneous())
+        shownWith_ = FieldStates();
+}
+
+QStringList TEntryDialog::FieldStates() const {
+    QStringList states;
+    // The date picker's own edit is among the line edits.
+    for (const QLineEdit* edit : findChildren<QLineEdit*>())
+        states << edit->text();
+    for (const TMemo* memo : findChildren<TMemo*>())
+        states << memo->text();
+    for (const QCheckBox* box : findChildren<QCheckBox*>())
+        states << QString::number(box->isChecked());
+    return states;
+}
+
+bool TEntryDialog::HasTypedInput() const {
+    return FieldStates() != shownWith_;
+}
+
+void TEntryDialog::reject() {
+    if (isVisible() && HasTypedInput() &&
+        !DB->Ui().Ask(QStringLiteral("Ostrzeżenie"),
+                      QStringLiteral("Wpisane dane nie zostały zapisane. Czy na pewno chcesz "
+                                     "zamknąć okno bez zapisywania?")))
+        return;
+    QDialog::reject();
 }
 
 void TEntryDialog::resizeEvent(QResizeEvent* event) {

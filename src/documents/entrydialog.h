@@ -58,10 +58,18 @@ class TEntryDialog : public TForm {
     // disabled. False (the user told why) when it cannot be loaded.
     bool PrepareCorrection(int nrDok);
 
+    // Esc and the window's close button: with anything typed since the
+    // dialog showed, the user is asked before the input is thrown away.
+    void reject() override;
+    // Whether any field differs from what the dialog showed with.
+    bool HasTypedInput() const;
+
   protected:
     TEntryDialog(QWidget* parent, const char* name, const QString& caption, int width, int height);
 
     void showEvent(QShowEvent* event) override;
+    // "Zamknij" / "Wyjdź": closes at once, nothing saved.
+    void CloseWithoutSaving() { QDialog::reject(); }
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -176,6 +184,8 @@ class TEntryDialog : public TForm {
     };
 
     void PlacePrintBox();
+    // What every field holds, in a fixed order.
+    QStringList FieldStates() const;
     Outcome RunSave(const std::function<Outcome()>& branch);
     // Date range between the documents around nrDok, and the date shown.
     void SetDatesAround(int nrDok, const QDate& value);
@@ -185,6 +195,7 @@ class TEntryDialog : public TForm {
     // nearest earlier document that is not a WB.
     static void TakeCashReportBeforeWb(int nrDok);
 
+    QStringList shownWith_; // FieldStates() when the dialog showed
     QCheckBox* printBox_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QHash<QObject*, std::function<void()>> f9_;

@@ -7,6 +7,7 @@
 #include "documents/memo.h"
 #include "shell/docview.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSqlRecord>
 #include <QTest>
@@ -16,6 +17,8 @@ class FlowTest : public QObject {
     Q_OBJECT
   private slots:
     void documentsEnteredThroughTheMainWindow();
+    void closingWithTypedInputAsks_data();
+    void closingWithTypedInputAsks();
 };
 
 namespace {
@@ -79,6 +82,93 @@ void FlowTest::documentsEnteredThroughTheMainWindow() {
     QCOMPARE(DocView->CurrentRow(), 3);
     QCOMPARE(t.Value(QStringLiteral("SELECT DOCID FROM SYSCOUNT WHERE ID_SYSCOUNT='5'")).toInt(),
              2);
+}
+
+// How a dialog is closed: Esc, the window's close button, or its own
+// "Zamknij" / "Wyjdź" button.
+enum class CloseBy { Escape, WindowButton, OwnButton };
+Q_DECLARE_METATYPE(CloseBy)
+
+void FlowTest::closingWithTypedInputAsks_data() {
+    QTest::addColumn<QString>("command"); // a TMain handler
+    // Typed into EdOpis with real key events (ASCII); "" types nothing.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<CloseBy>("by");
+    QTest::addColumn<bool>("yes");    // the answer to the question
+    QTest::addColumn<bool>("asked");  // the question was shown
+    QTest::addColumn<bool>("closed"); // the dialog closed
+    const QString kp = QStringLiteral("DodajKP1Click");
+    const QString kw = QStringLiteral("DodajFV1Click");
+    const QString wb = QStringLiteral("DodajWB1Click");
+    const QString fix = QStringLiteral("Popraw1Click"); // a KW loaded for a correction
+    QTest::newRow("KP, Esc, nothing typed")
+        << kp << "" << CloseBy::Escape << false << false << true;
+    QTest::newRow("KP, Esc, typed, No")
+        << kp << "Skladki" << CloseBy::Escape << false << true << false;
+    QTest::newRow("KP, Esc, typed, Yes")
+        << kp << "Skladki" << CloseBy::Escape << true << true << true;
+    QTest::newRow("KW, close button, typed, No")
+        << kw << "Czynsz" << CloseBy::WindowButton << false << true << false;
+    QTest::newRow("WB, close button, typed, Yes")
+        << wb << "Wyciag" << CloseBy::WindowButton << true << true << true;
+    QTest::newRow("WB, close button, nothing typed")
+        << wb << "" << CloseBy::WindowButton << false << false << true;
+    QTest::newRow("KP, Wyjdź, typed")
+        << kp << "Skladki" << CloseBy::OwnButton << false << false << true;
+    QTest::newRow("WB, Zamknij, typed")
+        << wb << "Wyciag" << CloseBy::OwnButton << false << false << true;
+    QTest::newRow("correction, Esc, nothing typed")
+        << fix << "" << CloseBy::Escape << false << false << true;
+    QTest::newRow("correction, Esc, typed, No")
+        << fix << " i woda" << CloseBy::Escape << false << true << false;
+}
+
+void FlowTest::closingWithTypedInputAsks() {
+    QFETCH(QString, command);
+    QFETCH(QString, typed);
+    QFETCH(CloseBy, by);
+    QFETCH(bool, yes);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+    TestDb t;
+    t.Run({QStringLiteral("INSERT INTO KOSZTY (ID_KOSZTY,NAZWA,US) VALUES (2,'Czynsz','0')"),
+           QStringLiteral("INSERT INTO DOKUMENT (DATA,PRZYCHOD,ROZCHOD,NRDOK,NRPOZ,RODZAJP,RODZAJK,"
+                          "RODZAJDOK,NUMER,OPIS,POZOSTALESR,OKRES,NRRK,KTO,NRKW) VALUES "
+                          "('2026-03-02',0,30,1,2,1,2,'KW','FV 1','Czynsz',70,1,1,'Jan','1')")});
+    EntryWindows w(t);
+    const QString before = LedgerSnapshot(t.db());
+    t.ui().Answer(yes);
+    bool closedNow = false;
+    const bool shown = Within(
+        [&] { QVERIFY(QMetaObject::invokeMethod(Main, command.toLatin1().constData())); }, nullptr,
+        [&] {
+            auto* dialog = qobject_cast<TEntryDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QTest::keyClicks(dialog->findChild<TMemo*>(QStringLiteral("EdOpis")), typed);
+            switch (by) {
+            case CloseBy::Escape:
+                QTest::keyClick(dialog->findChild<TMemo*>(QStringLiteral("EdOpis")),
+                                Qt::Key_Escape);
+                break;
+            case CloseBy::WindowButton:
+                dialog->close();
+                break;
+            case CloseBy::OwnButton:
+                QMetaObject::invokeMethod(dialog, "ZamknijButClick");
+                break;
+            }
+            closedNow = !dialog->isVisible();
+        });
+    QVERIFY(shown);
+    QCOMPARE(closedNow, closed);
+    const QStringList question = {QStringLiteral(
+        "Wpisane dane nie zostały zapisane. Czy na pewno chcesz zamknąć okno bez zapisywania?")};
+    QCOMPARE(t.ui().Texts(), asked ? question : QStringList());
+    if (asked) {
+        QCOMPARE(t.ui().messages.first().caption, QStringLiteral("Ostrzeżenie"));
+        QVERIFY(t.ui().messages.first().question);
+    }
+    QCOMPARE(LedgerSnapshot(t.db()), before);
 }
 
 QTEST_MAIN(FlowTest)
