@@ -11,17 +11,17 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QThread>
+#include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <csignal>
 #include <memory>
