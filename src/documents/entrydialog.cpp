@@ -252,8 +252,16 @@ void TEntryDialog::SetNewDocumentDates(QDateEdit* date) {
     const QDate last =
         DB->Scalar(QStringLiteral("SELECT FIRST 1 DATA FROM DOKUMENT ORDER BY NRPOZ DESC"))
             .toDate();
-    date->setDateRange(last.isValid() ? last : today.addDays(-10000), today.addDays(10000));
-    date->setDate(today); // held at the lower bound when the last line is dated later
+    ShowDate(date, last.isValid() && last > today ? last : today);
+}
+
+void TEntryDialog::ShowDate(QDateEdit* date, const QDate& shown) {
+    const QDate today = QDate::currentDate();
+    // No neighbour's date bounds the field: Qt would hold a date being typed
+    // (11 01 2027 after 11.12.2026) at the bound and the rest of the keys
+    // would go elsewhere.
+    date->setDateRange(qMin(today.addDays(-10000), shown), qMax(today.addDays(10000), shown));
+    date->setDate(shown);
 }
 
 QString TEntryDialog::ProposeNumber(const QString& sql, const QString& warning) {
@@ -276,6 +284,8 @@ void TEntryDialog::Save() {
             return SaveCorrection();
         if (CheckWstaw->isChecked())
             return SaveInsertBefore();
+        if (!DateFollowsLedger())
+            return Outcome::Stopped;
         return SaveNewDocument(date.month(), date.year());
     });
     if (outcome == Outcome::Stopped)

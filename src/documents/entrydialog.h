@@ -122,9 +122,13 @@ class TEntryDialog : public TForm {
     bool WithinLimit(QLineEdit* field, double value);
 
     // --- openers --------------------------------------------------------------
-    // Date range and value of a new document: from the date of the last
-    // ledger line to today + 10000 days, today chosen. Throws DbError.
+    // The date of a new document: today, or the last ledger line's date when
+    // that is later. Any date can be typed; the checks at "Zapisz" keep the
+    // ledger in date order. Throws DbError.
     static void SetNewDocumentDates(QDateEdit* date);
+    // The range a date field takes: today -/+ 10000 days, widened to hold
+    // shown, which is then the date shown.
+    static void ShowDate(QDateEdit* date, const QDate& shown);
     // The next whole number after the last one of the query ("1" when there
     // is none); the warning and "" when the last one is not a whole number.
     // Throws DbError.
@@ -148,6 +152,14 @@ class TEntryDialog : public TForm {
     virtual Outcome SaveCorrection();
     // Inside a branch: stops the save; the refusal is shown after the rollback.
     Outcome StopWith(QWidget* field, const QString& text);
+    // --- dates, checked at "Zapisz" inside the save's action ------------------
+    // A new document is not dated before the last ledger line: an earlier
+    // month is refused with the month guard's message, an earlier day of the
+    // same month as well; the dialog stays open either way.
+    bool DateFollowsLedger();
+    // A document placed at nrDok (inserted before it, or corrected there)
+    // is dated from the date of document nrDok - 1 to that of nrDok + 1.
+    bool DateBetweenNeighbours(int nrDok);
 
     // --- changes inside the ledger ----------------------------------------------
     // "KP", "KW" or "WB".
@@ -187,8 +199,6 @@ class TEntryDialog : public TForm {
     // What every field holds, in a fixed order.
     QStringList FieldStates() const;
     Outcome RunSave(const std::function<Outcome()>& branch);
-    // Date range between the documents around nrDok, and the date shown.
-    void SetDatesAround(int nrDok, const QDate& value);
     // False when document nrDok has no rows.
     static bool ReadPlaced(int nrDok, Placed* placed);
     // The period and cash report of a document placed before a WB, from the
@@ -203,4 +213,5 @@ class TEntryDialog : public TForm {
     QString stopText_;
     int correctedNrDok_ = 0; // the document the correction opener loaded
     int correctedId_ = 0;    // ID_DOKUMENT of its first line, as loaded
+    QDate correctedDate_;    // its date, as loaded
 };

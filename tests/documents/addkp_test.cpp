@@ -109,10 +109,7 @@ void AddKpTest::opener() {
     } else {
         QVERIFY(f.t.ui().messages.isEmpty());
     }
-    // The date cannot go below the last line by position.
-    const QDate last =
-        f.t.Value(QStringLiteral("SELECT DATA FROM DOKUMENT ORDER BY NRPOZ DESC ROWS 1")).toDate();
-    QCOMPARE(AddKp->EdData->minimumDate(), last);
+    // Today; an earlier date is refused at "Zapisz", not by the field.
     QCOMPARE(AddKp->EdData->maximumDate(), QDate::currentDate().addDays(10000));
     QCOMPARE(AddKp->EdData->date(), QDate::currentDate());
     for (QLineEdit* e :

@@ -1,6 +1,7 @@
 // From an empty ledger through the main window's commands: a KP, a cost
 // document, a WB and another KP, as the register then shows them.
 #include "common/entrywindows.h"
+#include "common/ledgerbuilder.h"
 #include "documents/addfv.h"
 #include "documents/addkp.h"
 #include "documents/addwb.h"
@@ -8,6 +9,7 @@
 #include "shell/docview.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QSqlRecord>
 #include <QTest>
@@ -19,6 +21,8 @@ class FlowTest : public QObject {
     void documentsEnteredThroughTheMainWindow();
     void closingWithTypedInputAsks_data();
     void closingWithTypedInputAsks();
+    void newDocumentDateTypedWhole_data();
+    void newDocumentDateTypedWhole();
 };
 
 namespace {
@@ -169,6 +173,94 @@ void FlowTest::closingWithTypedInputAsks() {
         QVERIFY(t.ui().messages.first().question);
     }
     QCOMPARE(LedgerSnapshot(t.db()), before);
+}
+
+void FlowTest::newDocumentDateTypedWhole_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("keys"); // typed into "Data rejestracji" as it opens
+    QTest::addColumn<QDate>("date");   // what the field then holds
+    QTest::addColumn<QString>("told"); // the one message, "" for none
+    QTest::addColumn<bool>("saved");
+    const QString newMonth = QStringLiteral(
+        "Uwaga, dokument jest z nowego miesiąca. Czy chcesz zamknąć poprzedni miesiąc i utworzyć "
+        "nowy?");
+    QTest::newRow("KP, next month") << "DodajKP1Click"
+                                    << "11012027" << QDate(2027, 1, 11) << newMonth << true;
+    QTest::newRow("WB, next month") << "DodajWB1Click"
+                                    << "11012027" << QDate(2027, 1, 11) << newMonth << true;
+    QTest::newRow("KP, same day") << "DodajKP1Click"
+                                  << "11122026" << QDate(2026, 12, 11) << "" << true;
+    QTest::newRow("KW, earlier month")
+        << "DodajFV1Click"
+        << "30112026" << QDate(2026, 11, 30)
+        << "Wybrano miesiąc wcześniejszy niż z ostatniego istniejącego dokumentu, dokument nie "
+           "może zostać zapisany."
+        << false;
+    QTest::newRow("WB, earlier day of the month")
+        << "DodajWB1Click"
+        << "10122026" << QDate(2026, 12, 10)
+        << "Data rejestracji nie może być wcześniejsza niż 11.12.2026, data dokumentu nr 1."
+        << false;
+}
+
+// With the last document dated 11.12.2026, any date can be typed whole;
+// the month guard and the date order refuse at "Zapisz", keeping the input.
+void FlowTest::newDocumentDateTypedWhole() {
+    QFETCH(QString, command);
+    QFETCH(QString, keys);
+    QFETCH(QDate, date);
+    QFETCH(QString, told);
+    QFETCH(bool, saved);
+    TestDb t;
+    AddCategories(t, 1, 1);
+    t.Run({QStringLiteral("UPDATE STANP SET WARTOSC=100, KASAWARTOSC=100")});
+    TestDoc last = Kp(500);
+    last.date = QStringLiteral("2026-12-11");
+    WriteLedger(t, {last});
+    EntryWindows w(t);
+    t.ui().Answer(true);
+    bool closedBySave = false;
+    QString focused;
+    QVERIFY(Within(
+        [&] { QVERIFY(QMetaObject::invokeMethod(Main, command.toLatin1().constData())); }, nullptr,
+        [&] {
+            auto* dialog = qobject_cast<TEntryDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            // The dialog opens with the focus on the date, its day selected.
+            QApplication::setActiveWindow(dialog);
+            QCOMPARE(QApplication::focusWidget(), dialog->EdData);
+            QCOMPARE(dialog->EdData->currentSection(), QDateTimeEdit::DaySection);
+            QTest::keyClicks(dialog->EdData, keys);
+            QCOMPARE(dialog->EdData->date(), date);
+            if (dialog == AddKp) {
+                Category(AddKp->EdRodzajP, &AddKp->RodzajPId, 2, QStringLiteral("P1"));
+                AddKp->EdNr->setText(QStringLiteral("7"));
+                AddKp->EdWartoscP->setText(QStringLiteral("10"));
+                AddKp->EdOpis->setText(QStringLiteral("Składki"));
+            } else if (dialog == AddFv) {
+                Category(AddFv->EdRodzaj, &AddFv->RodzajId, 2, QStringLiteral("K1"));
+                AddFv->EdNr->setText(QStringLiteral("FV 1"));
+                AddFv->EdWartosc->setText(QStringLiteral("10"));
+                AddFv->EdOpis->setText(QStringLiteral("Czynsz"));
+            } else {
+                AddWb->EdNr->setText(QStringLiteral("WB 1"));
+                Category(AddWb->EdRodzajP, &AddWb->RodzajPId, 2, QStringLiteral("P1"));
+                AddWb->EdWartoscP->setText(QStringLiteral("10"));
+                AddWb->EdOpis->setText(QStringLiteral("Wyciąg"));
+            }
+            QMetaObject::invokeMethod(dialog, "ZapiszButClick");
+            closedBySave = !dialog->isVisible();
+            focused =
+                QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        }));
+    QCOMPARE(t.ui().Texts(), told.isEmpty() ? QStringList() : QStringList{told});
+    QCOMPARE(closedBySave, saved);
+    QCOMPARE(t.Value(QStringLiteral("SELECT COUNT(DISTINCT NRDOK) FROM DOKUMENT")).toInt(),
+             saved ? 2 : 1);
+    if (saved)
+        QCOMPARE(t.Value(QStringLiteral("SELECT DATA FROM DOKUMENT WHERE NRDOK=2")).toDate(), date);
+    else
+        QCOMPARE(focused, QStringLiteral("EdData"));
 }
 
 QTEST_MAIN(FlowTest)

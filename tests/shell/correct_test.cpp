@@ -42,10 +42,11 @@ class CorrectTest : public QObject {
     void costDocumentInPlace();
     void openingStates();
     void changedElsewhereWhileOpen();
+    void dateKeptUnlessChanged_data();
+    void dateKeptUnlessChanged();
 };
 
-// Both rows go, one is written under the same numbers; the date may move
-// only between the neighbouring documents.
+// Both rows go, one is written under the same numbers.
 void CorrectTest::twoRowKpIntoOne() {
     TestDb t;
     AddCategories(t, 2, 1);
@@ -63,8 +64,6 @@ void CorrectTest::twoRowKpIntoOne() {
     QVERIFY(Correct(2, AddKp, [] {
         QCOMPARE(Main->EntryMode, 2);
         QCOMPARE(AddKp->EdData->date(), QDate(2024, 9, 5));
-        QCOMPARE(AddKp->EdData->minimumDate(), QDate(2024, 9, 2));
-        QCOMPARE(AddKp->EdData->maximumDate(), QDate(2024, 9, 9));
         QVERIFY(!AddKp->CheckWstaw->isChecked() && !AddKp->CheckWstaw->isEnabled());
         QCOMPARE(AddKp->EdNr->text(), QStringLiteral("2"));
         QCOMPARE(AddKp->EdOpis->text(), QStringLiteral("Dokument 2"));
@@ -214,6 +213,60 @@ void CorrectTest::changedElsewhereWhileOpen() {
     QCOMPARE(t.ui().Texts().last(),
              QStringLiteral("Wybranego dokumentu nie ma już w bazie, zmieniono go na innym "
                             "stanowisku. Wybierz dokument ponownie."));
+}
+
+void CorrectTest::dateKeptUnlessChanged_data() {
+    QTest::addColumn<QString>("kind"); // of the corrected document 2
+    QTest::addColumn<QDate>("typed");  // invalid: the date left alone
+    QTest::addColumn<QString>("refusal");
+    for (const QString& kind : {QStringLiteral("KP"), QStringLiteral("KW")}) {
+        const QByteArray k = kind.toLatin1();
+        QTest::newRow(k + ", description only") << kind << QDate() << "";
+        QTest::newRow(k + ", between the neighbours") << kind << QDate(2024, 10, 2) << "";
+        QTest::newRow(k + ", before the previous one")
+            << kind << QDate(2024, 9, 30)
+            << "Data rejestracji nie może być wcześniejsza niż 01.10.2024, data dokumentu nr 1.";
+        QTest::newRow(k + ", after the next one")
+            << kind << QDate(2024, 10, 3)
+            << "Data rejestracji nie może być późniejsza niż 02.10.2024, data dokumentu nr 3.";
+    }
+}
+
+// A September document stands between two October ones (inserted before
+// them earlier): a correction of its description keeps its date; a date the
+// user changes moves only between the neighbours' dates.
+void CorrectTest::dateKeptUnlessChanged() {
+    QFETCH(QString, kind);
+    QFETCH(QDate, typed);
+    QFETCH(QString, refusal);
+    TestDb t;
+    AddCategories(t, 1, 1);
+    TestDoc first = Kp(100);
+    first.date = QStringLiteral("2024-10-01");
+    TestDoc corrected = kind == QLatin1String("KP") ? Kp(20) : Kw(20);
+    corrected.date = QStringLiteral("2024-09-20");
+    TestDoc next = Kp(5);
+    next.date = QStringLiteral("2024-10-02");
+    WriteLedger(t, {first, corrected, next});
+    EntryWindows w(t);
+    const QString before = LedgerSnapshot(t.db());
+    TEntryDialog* dialog = kind == QLatin1String("KP") ? static_cast<TEntryDialog*>(AddKp) : AddFv;
+    const bool saved = Correct(2, dialog, [&] {
+        QCOMPARE(dialog->EdData->date(), QDate(2024, 9, 20));
+        dialog->findChild<TMemo*>(QStringLiteral("EdOpis"))->setText(QStringLiteral("Poprawiony"));
+        if (typed.isValid())
+            dialog->EdData->setDate(typed);
+    });
+    QCOMPARE(t.ui().Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(saved, refusal.isEmpty());
+    if (!saved) {
+        QCOMPARE(LedgerSnapshot(t.db()), before);
+        return;
+    }
+    QCOMPARE(t.Value(QStringLiteral("SELECT MIN(DATA) FROM DOKUMENT WHERE NRDOK=2")).toDate(),
+             typed.isValid() ? typed : QDate(2024, 9, 20));
+    QCOMPARE(t.Value(QStringLiteral("SELECT MIN(OPIS) FROM DOKUMENT WHERE NRDOK=2")).toString(),
+             QStringLiteral("Poprawiony"));
 }
 
 QTEST_MAIN(CorrectTest)
