@@ -17,13 +17,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
 #include <csignal>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -62,6 +65,7 @@ private slots:
     void registerRefusesToClose();
     void remoteHelpIsOneFolderUp();
     void qtOwnTextsArePolish();
+    void menuHasAltLetters();
 };
 
 void MainTest::init() { DocView = nullptr; }
@@ -240,6 +244,38 @@ void MainTest::qtOwnTextsArePolish() {
              QStringLiteral("Zachowaj"));
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
              QStringLiteral("Anuluj"));
+}
+
+// Every entry of the main menu has an Alt letter, none taken twice in one
+// menu; Alt and the letter open the menu.
+void MainTest::menuHasAltLetters() {
+    TestDb t;
+    TestWindow w(t);
+    std::function<void(const QList<QAction*>&, const QString&)> check =
+        [&](const QList<QAction*>& entries, const QString& where) {
+            QSet<QChar> letters;
+            for (QAction* a : entries) {
+                if (a->isSeparator())
+                    continue;
+                const QString text = a->text();
+                const int amp = text.indexOf(QLatin1Char('&'));
+                QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(where + " > " + text));
+                const QChar letter = text.at(amp + 1).toLower();
+                QVERIFY2(!letters.contains(letter), qPrintable(where + " > " + text));
+                letters.insert(letter);
+                if (a->menu())
+                    check(a->menu()->actions(), where + " > " + text);
+            }
+        };
+    check(w.main().MainMenu1->actions(), QStringLiteral("MainMenu1"));
+
+    w.main().resize(800, 600);
+    QApplication::setActiveWindow(&w.main());
+    QTest::keyClick(&w.main(), Qt::Key_Y, Qt::AltModifier);
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(shown);
+    QCOMPARE(shown->actions().first(), w.main().Raport1);
+    shown->close();
 }
 
 int main(int argc, char** argv) {
