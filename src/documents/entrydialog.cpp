@@ -1,6 +1,7 @@
 #include "documents/entrydialog.h"
 
 #include "data/db.h"
+#include "data/dberror.h"
 #include "data/polish.h"
 #include "documents/controls.h"
 #include "documents/memo.h"
@@ -291,8 +292,30 @@ void TEntryDialog::Save() {
     if (outcome == Outcome::Stopped)
         return; // nothing kept; the input stays for another try
     if (outcome == Outcome::Written && printBox_ && printBox_->isChecked() && VoucherPrinter)
-        VoucherPrinter(DB->NextNrDok);
+        PrintVoucher();
     accept();
+}
+
+// The document is committed before its voucher is read: a voucher that
+// cannot be read or shown (the connection dropped) is told, and the
+// program goes on with the document saved.
+void TEntryDialog::PrintVoucher() {
+    QString failure;
+    try {
+        VoucherPrinter(DB->NextNrDok);
+        return;
+    } catch (const DbError& e) {
+        failure = e.UserMessage();
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    DB->RollbackWork();
+    DB->Ui().Show(QStringLiteral("Błąd"),
+                  QStringLiteral("Dokument nr %1 został zapisany, ale nie udało się przygotować "
+                                 "jego wydruku.\n%2")
+                      .arg(DB->NextNrDok)
+                      .arg(failure),
+                  MsgIcon::Error);
 }
 
 TEntryDialog::Outcome TEntryDialog::RunSave(const std::function<Outcome()>& branch) {

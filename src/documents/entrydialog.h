@@ -196,6 +196,7 @@ class TEntryDialog : public TForm {
     };
 
     void PlacePrintBox();
+    void PrintVoucher();
     // What every field holds, in a fixed order.
     QStringList FieldStates() const;
     Outcome RunSave(const std::function<Outcome()>& branch);
