@@ -59,6 +59,13 @@ QPushButton* TForm::AddButton(QWidget* parent, const char* name, const QString& 
     return button;
 }
 
+QPushButton* TForm::AddFlatButton(QWidget* parent, const char* name, const QString& text,
+                                  const QRect& geometry) {
+    QPushButton* button = AddButton(parent, name, text, geometry);
+    button->setFlat(true);
+    return button;
+}
+
 QCheckBox* TForm::AddCheck(QWidget* parent, const char* name, const QString& text,
                            const QRect& geometry) {
     auto* check = new QCheckBox(text, parent);

@@ -30,6 +30,9 @@ protected:
     QLineEdit* AddEdit(QWidget* parent, const char* name, const QRect& geometry);
     QPushButton* AddButton(QWidget* parent, const char* name, const QString& text,
                            const QRect& geometry);
+    // A button drawn without its raised frame until the mouse is over it.
+    QPushButton* AddFlatButton(QWidget* parent, const char* name, const QString& text,
+                               const QRect& geometry);
     QCheckBox* AddCheck(QWidget* parent, const char* name, const QString& text,
                         const QRect& geometry);
 };
