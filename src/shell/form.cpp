@@ -60,8 +60,9 @@ QPushButton* TForm::AddButton(QWidget* parent, const char* name, const QString& 
 }
 
 QPushButton* TForm::AddFlatButton(QWidget* parent, const char* name, const QString& text,
-                                  const QRect& geometry) {
+                                  const QRect& geometry, QStyle::StandardPixmap icon) {
     QPushButton* button = AddButton(parent, name, text, geometry);
+    button->setIcon(button->style()->standardIcon(icon));
     button->setFlat(true);
     return button;
 }

@@ -15,9 +15,9 @@ TParametry::TParametry(QWidget* parent)
     CheckRk =
         AddCheck(this, "CheckRk", QStringLiteral("Ręczne zamykanie RK"), QRect(32, 76, 330, 22));
     ZapiszBut =
-        AddFlatButton(this, "ZapiszBut", QStringLiteral("Zapisz"), QRect(167, 176, 100, 34));
+        AddFlatButton(this, "ZapiszBut", QStringLiteral("Zapisz"), QRect(167, 176, 100, 34), QStyle::SP_DialogSaveButton);
     ZamknijBut =
-        AddFlatButton(this, "ZamknijBut", QStringLiteral("Wyjdź"), QRect(275, 176, 100, 34));
+        AddFlatButton(this, "ZamknijBut", QStringLiteral("Wyjdź"), QRect(275, 176, 100, 34), QStyle::SP_DialogCloseButton);
     QWidget::setTabOrder(CheckKp, CheckRk);
     QWidget::setTabOrder(CheckRk, ZapiszBut);
     QWidget::setTabOrder(ZapiszBut, ZamknijBut);
