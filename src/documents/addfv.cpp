@@ -187,6 +187,11 @@ bool TAddFv::CheckFields() {
 void TAddFv::ZapiszButClick() {
     if (!CheckFields())
         return;
+    if (!StorableFields({{EdNr, QStringLiteral("Nr faktury")},
+                         {EdOpis, QStringLiteral("Opis"), EdOpis->MaxLength()},
+                         {EdNrKw, QStringLiteral("Nr KW")},
+                         {EdKomu, QStringLiteral("Komu"), EdKomu->MaxLength()}}))
+        return;
     Save();
 }
 

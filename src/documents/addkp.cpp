@@ -249,6 +249,10 @@ bool TAddKp::ReadValues() {
 void TAddKp::ZapiszButClick() {
     if (!CheckFields() || !ReadValues())
         return;
+    if (!StorableFields({{EdNr, QStringLiteral("Nr KP")},
+                         {EdOpis, QStringLiteral("Opis"), EdOpis->MaxLength()},
+                         {EdKomu, QStringLiteral("Od kogo"), EdKomu->MaxLength()}}))
+        return;
     DocumentTotal = static_cast<float>(TDB::RoundMoney(static_cast<float>(valueP_)));
     if (!EdWartoscPD->text().isEmpty())
         DocumentTotal =

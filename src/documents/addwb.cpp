@@ -317,6 +317,9 @@ bool TAddWb::ReadValues() {
 void TAddWb::ZapiszButClick() {
     if (!CheckFields() || !ReadValues())
         return;
+    if (!StorableFields({{EdNr, QStringLiteral("Nr WB")},
+                         {EdOpis, QStringLiteral("Opis"), EdOpis->MaxLength()}}))
+        return;
     auto round = [](long double x) {
         return static_cast<float>(TDB::RoundMoney(static_cast<float>(x)));
     };

@@ -248,6 +248,11 @@ bool TEntryDialog::WithinLimit(QLineEdit* field, double value) {
                       .arg(Polish::Money(MaxAmount)));
 }
 
+bool TEntryDialog::StorableFields(const QList<StorableText::Field>& fields) {
+    return StorableText::MakeStorable(
+        fields, [this](QWidget* field, const QString& text) { Refuse(field, text); });
+}
+
 void TEntryDialog::SetNewDocumentDates(QDateEdit* date) {
     const QDate today = QDate::currentDate();
     const QDate last =

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/db.h"
 #include "shell/form.h"
+#include "shell/storabletext.h"
 
 #include <QDate>
 #include <QHash>
@@ -120,6 +121,9 @@ class TEntryDialog : public TForm {
     bool ReadAmount(QLineEdit* field, double* value);
     // Refuses an amount above MaxAmount.
     bool WithinLimit(QLineEdit* field, double value);
+    // The text fields' typography made plain; false (refused, naming field
+    // and character) when one holds what the database cannot store.
+    bool StorableFields(const QList<StorableText::Field>& fields);
 
     // --- openers --------------------------------------------------------------
     // The date of a new document: today, or the last ledger line's date when

@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -23,6 +24,8 @@ class FlowTest : public QObject {
     void closingWithTypedInputAsks();
     void newDocumentDateTypedWhole_data();
     void newDocumentDateTypedWhole();
+    void textTheDatabaseCannotStore_data();
+    void textTheDatabaseCannotStore();
 };
 
 namespace {
@@ -33,6 +36,26 @@ bool Through(void (TMain::*command)(), TEntryDialog* dialog, const std::function
 void Category(QLineEdit* field, int* id, int value, const QString& name) {
     field->setText(name);
     *id = value;
+}
+// A document of the dialog's kind that passes every check (categories
+// "P1" and "K1" of AddCategories).
+void FillValid(TEntryDialog* dialog) {
+    if (dialog == AddKp) {
+        Category(AddKp->EdRodzajP, &AddKp->RodzajPId, 2, QStringLiteral("P1"));
+        AddKp->EdNr->setText(QStringLiteral("7"));
+        AddKp->EdWartoscP->setText(QStringLiteral("10"));
+        AddKp->EdOpis->setText(QStringLiteral("Składki"));
+    } else if (dialog == AddFv) {
+        Category(AddFv->EdRodzaj, &AddFv->RodzajId, 2, QStringLiteral("K1"));
+        AddFv->EdNr->setText(QStringLiteral("FV 1"));
+        AddFv->EdWartosc->setText(QStringLiteral("10"));
+        AddFv->EdOpis->setText(QStringLiteral("Czynsz"));
+    } else {
+        AddWb->EdNr->setText(QStringLiteral("WB 1"));
+        Category(AddWb->EdRodzajP, &AddWb->RodzajPId, 2, QStringLiteral("P1"));
+        AddWb->EdWartoscP->setText(QStringLiteral("10"));
+        AddWb->EdOpis->setText(QStringLiteral("Wyciąg"));
+    }
 }
 } // namespace
 
@@ -232,22 +255,7 @@ void FlowTest::newDocumentDateTypedWhole() {
             QCOMPARE(dialog->EdData->currentSection(), QDateTimeEdit::DaySection);
             QTest::keyClicks(dialog->EdData, keys);
             QCOMPARE(dialog->EdData->date(), date);
-            if (dialog == AddKp) {
-                Category(AddKp->EdRodzajP, &AddKp->RodzajPId, 2, QStringLiteral("P1"));
-                AddKp->EdNr->setText(QStringLiteral("7"));
-                AddKp->EdWartoscP->setText(QStringLiteral("10"));
-                AddKp->EdOpis->setText(QStringLiteral("Składki"));
-            } else if (dialog == AddFv) {
-                Category(AddFv->EdRodzaj, &AddFv->RodzajId, 2, QStringLiteral("K1"));
-                AddFv->EdNr->setText(QStringLiteral("FV 1"));
-                AddFv->EdWartosc->setText(QStringLiteral("10"));
-                AddFv->EdOpis->setText(QStringLiteral("Czynsz"));
-            } else {
-                AddWb->EdNr->setText(QStringLiteral("WB 1"));
-                Category(AddWb->EdRodzajP, &AddWb->RodzajPId, 2, QStringLiteral("P1"));
-                AddWb->EdWartoscP->setText(QStringLiteral("10"));
-                AddWb->EdOpis->setText(QStringLiteral("Wyciąg"));
-            }
+            FillValid(dialog);
             QMetaObject::invokeMethod(dialog, "ZapiszButClick");
             closedBySave = !dialog->isVisible();
             focused =
@@ -261,6 +269,94 @@ void FlowTest::newDocumentDateTypedWhole() {
         QCOMPARE(t.Value(QStringLiteral("SELECT DATA FROM DOKUMENT WHERE NRDOK=2")).toDate(), date);
     else
         QCOMPARE(focused, QStringLiteral("EdData"));
+}
+
+void FlowTest::textTheDatabaseCannotStore_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("field"); // object name of the field typed into
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("column"); // of DOKUMENT, where the text is stored
+    QTest::addColumn<QString>("stored"); // "" when refused
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("tab"); // shown with the refusal
+    const QString kp = QStringLiteral("DodajKP1Click");
+    const QString kw = QStringLiteral("DodajFV1Click");
+    const QString wb = QStringLiteral("DodajWB1Click");
+    QTest::newRow("KP, description from a word processor")
+        << kp << "EdOpis" << QStringLiteral("„Zbiórka” – wpłaty… ‚Jasia’ — klasa 3b") << "OPIS"
+        << QStringLiteral("\"Zbiórka\" - wpłaty... 'Jasia' - klasa 3b") << ""
+        << "";
+    QTest::newRow("KW, KW number with an apostrophe")
+        << kw << "EdNrKw" << QStringLiteral("7’A") << "NRKW"
+        << "7'A"
+        << ""
+        << "";
+    QTest::newRow("WB, number with a dash") << wb << "EdNr" << QStringLiteral("WB – 12") << "NUMER"
+                                            << "WB - 12"
+                                            << ""
+                                            << "";
+    QTest::newRow("KP, emoji in the payer")
+        << kp << "EdKomu" << QStringLiteral("Jan Kowalski 😀") << "KTO"
+        << ""
+        << QStringLiteral("Pole „Od kogo” zawiera znak „😀” (U+1F600), którego nie można "
+                          "zapisać w bazie danych. Usuń go lub zastąp innym.")
+        << "KP";
+    QTest::newRow("KW, euro in the description")
+        << kw << "EdOpis" << QStringLiteral("Bilety 5 €") << "OPIS"
+        << ""
+        << QStringLiteral("Pole „Opis” zawiera znak „€” (U+20AC), którego nie można zapisać w "
+                          "bazie danych. Usuń go lub zastąp innym.")
+        << "Dane";
+    QTest::newRow("WB, ellipsis past the description's length")
+        << wb << "EdOpis" << QString(119, QLatin1Char('x')) + QStringLiteral("…") << "OPIS"
+        << ""
+        << QStringLiteral("Pole „Opis” może mieć najwyżej 120 znaków, a po zamianie "
+                          "wielokropka na trzy kropki ma 122.")
+        << "";
+}
+
+// Typographic marks are stored plain; anything else ISO8859_2 lacks is
+// refused before the save, naming the field and the character.
+void FlowTest::textTheDatabaseCannotStore() {
+    QFETCH(QString, command);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    QFETCH(QString, refusal);
+    QFETCH(QString, tab);
+    TestDb t;
+    AddCategories(t, 1, 1);
+    t.Run({QStringLiteral("UPDATE STANP SET WARTOSC=100, KASAWARTOSC=100")});
+    EntryWindows w(t);
+    bool closedBySave = false;
+    QString focused, tabShown;
+    QVERIFY(Within(
+        [&] { QVERIFY(QMetaObject::invokeMethod(Main, command.toLatin1().constData())); }, nullptr,
+        [&] {
+            auto* dialog = qobject_cast<TEntryDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            FillValid(dialog);
+            QWidget* edit = dialog->findChild<QWidget*>(field);
+            if (auto* line = qobject_cast<QLineEdit*>(edit))
+                line->setText(typed);
+            else
+                qobject_cast<TMemo*>(edit)->setText(typed);
+            QMetaObject::invokeMethod(dialog, "ZapiszButClick");
+            closedBySave = !dialog->isVisible();
+            focused = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+            auto* tabs = dialog->findChild<QTabWidget*>();
+            tabShown = tabs ? tabs->tabText(tabs->currentIndex()) : QString();
+        }));
+    QCOMPARE(t.ui().Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(closedBySave, refusal.isEmpty());
+    if (refusal.isEmpty()) {
+        QCOMPARE(t.Value(QStringLiteral("SELECT %1 FROM DOKUMENT").arg(column)).toString(), stored);
+        return;
+    }
+    QCOMPARE(t.Value(QStringLiteral("SELECT COUNT(*) FROM DOKUMENT")).toInt(), 0);
+    QCOMPARE(focused, field);
+    QCOMPARE(tabShown, tab);
 }
 
 QTEST_MAIN(FlowTest)
