@@ -3,14 +3,14 @@
 
 #include <QDate>
 #include <QRandomGenerator>
-#include <QSqlError>
+
 
 namespace {
 
 struct Line {
-    double in = 0;
-    double out = 0;
-    float balance = 0;
+    Money in;
+    Money out;
+    Money balance;
 };
 
 class Writer {
@@ -25,35 +25,33 @@ class Writer {
              int nrrk) {
         const bool wb = qstrcmp(kind, "WB") == 0;
         const QVariant values[] = {date,
-                                   l.in,
-                                   l.out,
+                                   l.in.ToVariant(),
+                                   l.out.ToVariant(),
                                    nrdok,
                                    nrpoz,
-                                   l.in > 0 ? 2 : 1,
-                                   l.out > 0 ? 2 : 1,
+                                   l.in > Money() ? 2 : 1,
+                                   l.out > Money() ? 2 : 1,
                                    QString::fromLatin1(kind),
                                    QString::number(nrdok),
                                    QStringLiteral("Dokument %1").arg(nrdok),
-                                   static_cast<double>(l.balance),
+                                   l.balance.ToVariant(),
                                    okres,
                                    wb ? QVariant(QMetaType::fromType<int>()) : QVariant(nrrk),
                                    QStringLiteral("Rodzic")};
         for (int i = 0; i < 14; ++i)
             q_.bindValue(i, values[i]);
-        if (!q_.exec())
-            throw DbError(q_.lastError());
+        q_.exec();
         ++rows_;
     }
     int Rows() const { return rows_; }
 
   private:
-    QSqlQuery q_;
+    DbQuery q_;
     int rows_ = 0;
 };
 
-float After(float prior, double in, double out) {
-    return static_cast<float>(
-        TDB::RoundMoney(static_cast<float>(static_cast<long double>(prior) + in - out)));
+Money After(Money prior, Money in, Money out) {
+    return prior + in - out;
 }
 
 } // namespace
@@ -61,7 +59,7 @@ float After(float prior, double in, double out) {
 int GenerateLedger(TDB& db, int documents, int years, quint32 seed) {
     QRandomGenerator rnd(seed);
     const auto money = [&](int from, int to) {
-        return (from * 100 + rnd.bounded((to - from) * 100)) / 100.0;
+        return Money::FromGrosze(from * 100 + rnd.bounded((to - from) * 100));
     };
     const int months = 12 * years;
     const QDate start(2010, 9, 1);
@@ -72,7 +70,7 @@ int GenerateLedger(TDB& db, int documents, int years, quint32 seed) {
     db.Exec(QStringLiteral(
         "UPDATE STANP SET WARTOSC=2000,KASAWARTOSC=500,LICZNIKSTART=1,LICZNIKPOZ=2,NRK=1"));
     Writer w(db);
-    float balance = 2000;
+    Money balance = Money::FromGrosze(200000);
     int nrpoz = 1;
     int nrrk = 1;
     int nrdok = 0;
@@ -86,26 +84,28 @@ int GenerateLedger(TDB& db, int documents, int years, quint32 seed) {
             const QDate date = first.addDays(i * first.daysInMonth() / count);
             const int roll = rnd.bounded(100);
             if (roll < 55) { // KP, a quarter of them over two revenue categories
-                Line a{money(10, 300), 0, 0};
+                Line a{money(10, 300), Money(), Money()};
                 if (rnd.bounded(4) == 0) {
-                    Line b{money(10, 200), 0, 0};
-                    a.balance = After(balance, a.in, 0);
-                    b.balance = balance = After(balance, a.in + b.in, 0);
+                    Line b{money(10, 200), Money(), Money()};
+                    a.balance = After(balance, a.in, Money());
+                    b.balance = balance = After(balance, a.in + b.in, Money());
                     w.Add(date, a, nrdok, nrpoz, "KP", month + 1, nrrk);
                     w.Add(date, b, nrdok, nrpoz, "KP", month + 1, nrrk);
                 } else {
-                    a.balance = balance = After(balance, a.in, 0);
+                    a.balance = balance = After(balance, a.in, Money());
                     w.Add(date, a, nrdok, nrpoz, "KP", month + 1, nrrk);
                 }
             } else if (roll < 92) { // KW, never more than the funds
-                Line a{0, qMin(money(10, 400), qMax(0.0, static_cast<double>(balance) * 0.5)), 0};
-                a.balance = balance = After(balance, 0, a.out);
+                const Money half = Money::FromGrosze(qMax<qint64>(0, balance.Grosze() / 2));
+                Line a{Money(), qMin(money(10, 400), half), Money()};
+                a.balance = balance = After(balance, Money(), a.out);
                 w.Add(date, a, nrdok, nrpoz, "KW", month + 1, nrrk);
             } else { // WB: bank income and charges, closing the cash report
-                Line a{money(100, 2000), money(1, 30), 0};
-                Line b{0, money(5, 50), 0};
+                Line a{money(100, 2000), money(1, 30), Money()};
+                Line b{Money(), money(5, 50), Money()};
                 const bool two = rnd.bounded(3) == 0;
-                a.balance = b.balance = balance = After(balance, a.in, a.out + (two ? b.out : 0));
+                a.balance = b.balance = balance =
+                    After(balance, a.in, a.out + (two ? b.out : Money()));
                 w.Add(date, a, nrdok, nrpoz, "WB", month + 1, 0);
                 if (two)
                     w.Add(date, b, nrdok, nrpoz, "WB", month + 1, 0);

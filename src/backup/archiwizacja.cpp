@@ -66,7 +66,7 @@ void TArchiwizacja::ArchButClick() {
                       MsgIcon::Error);
         return;
     }
-    const QString database = DB->Database().databaseName();
+    const QString database = DB->ConnectedName();
     const QString target = Gbak::BackupPath(DB->ProgramDir());
     const bool hadCopy = QFileInfo::exists(target);
 

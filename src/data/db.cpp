@@ -3,9 +3,6 @@
 
 #include <QDir>
 #include <QSettings>
-#include <QSqlError>
-#include <QSqlField>
-#include <QUuid>
 #include <cmath>
 #include <utility>
 
@@ -27,19 +24,14 @@ bool IsThisComputer(const QString& server) {
 } // namespace
 
 TDB::TDB(const QString& programDir)
-    : programDir_(QDir(programDir).absolutePath()),
-      connName_(QStringLiteral("orva-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    : programDir_(QDir(programDir).absolutePath()), user_(QLatin1String(kUser)),
+      password_(QLatin1String(kPassword)) {
     ServerName = ReadServerName(programDir_);
     NumberWords = PolishNumberWords();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connName_);
-    db.setUserName(QLatin1String(kUser));
-    db.setPassword(QLatin1String(kPassword));
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=ISO8859_2"));
 }
 
 TDB::~TDB() {
     Disconnect();
-    QSqlDatabase::removeDatabase(connName_);
 }
 
 QString TDB::ReadServerName(const QString& programDir) {
@@ -61,56 +53,58 @@ QString TDB::DatabaseName(const QString& server, const QString& programDir) {
     return s + QLatin1Char(':') + path;
 }
 
-bool TDB::IsLocalServer(const QString& server) { return IsThisComputer(server); }
+bool TDB::IsLocalServer(const QString& server) {
+    return IsThisComputer(server);
+}
 
-QString TDB::UserName() { return QLatin1String(kUser); }
-QString TDB::Password() { return QLatin1String(kPassword); }
+QString TDB::UserName() {
+    return QLatin1String(kUser);
+}
+QString TDB::Password() {
+    return QLatin1String(kPassword);
+}
 
-QSqlDatabase TDB::Database() const { return QSqlDatabase::database(connName_, false); }
+void TDB::SetAccount(const QString& user, const QString& password) {
+    user_ = user.isEmpty() ? QLatin1String(kUser) : user;
+    password_ = user.isEmpty() ? QLatin1String(kPassword) : password;
+}
 
-bool TDB::IsConnected() const { return Database().isOpen(); }
+bool TDB::IsConnected() const {
+    return att_.IsAttached();
+}
 
-bool TDB::OpenWith(const QString& name) {
-    QSqlDatabase db = Database();
-    db.setDatabaseName(name);
-    if (db.open()) {
-        QSqlQuery q(db);
-        attachmentId_ = q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next()
-                            ? q.value(0).toLongLong()
-                            : 0;
-        return true;
-    }
-    connectError_ = DbError(db.lastError()).Text();
-    db.close();
-    return false;
+void TDB::OpenWith(const QString& name) {
+    att_.Attach(name, user_, password_);
 }
 
 bool TDB::Connect() {
     Disconnect();
     connectError_.clear();
-    const QString name = DatabaseName();
-    if (OpenWith(name))
+    try {
+        OpenWith(DatabaseName());
         return true;
-    // A single computer is told to use "localhost": with no Firebird server
-    // answering here, that means the database beside the program.
-    if (IsThisComputer(ServerName)) {
-        const QString remoteError = connectError_;
-        if (OpenWith(DatabaseName(QString(), programDir_)))
+    } catch (const DbError& remote) {
+        // A single computer is told to use "localhost": with no Firebird
+        // server answering here, that means the database beside the
+        // program. A server that answers but refuses is not bypassed.
+        if (!IsThisComputer(ServerName) || !remote.IsNoServer()) {
+            connectError_ = remote.UserMessage();
+            return false;
+        }
+        try {
+            OpenWith(DatabaseName(QString(), programDir_));
             return true;
-        connectError_ = remoteError + QLatin1Char('\n') + connectError_;
+        } catch (const DbError& local) {
+            connectError_ = local.UserMessage();
+        }
     }
     return false;
 }
 
 void TDB::Disconnect() {
-    QSqlDatabase db = Database();
-    if (!db.isValid())
-        return;
-    if (inTransaction_)
-        db.rollback();
-    inTransaction_ = false;
     afterCommit_.clear();
-    db.close();
+    executedBefore_ += att_.Executions();
+    att_.Detach();
 }
 
 void TDB::EnsureConnected() {
@@ -121,70 +115,40 @@ void TDB::EnsureConnected() {
 }
 
 void TDB::BeginWork() {
-    if (inTransaction_)
+    if (att_.InTransaction())
         return;
     EnsureConnected();
-    QSqlDatabase db = Database();
-    if (!db.transaction())
-        throw DbError(db.lastError());
-    inTransaction_ = true;
+    att_.Start(Fb::TxKind::Write);
 }
 
 bool TDB::CommitWork() {
-    bool ok = false;
     try {
         BeginWork();
-        ok = Database().commit();
-    } catch (const DbError&) {
-        ok = false;
-    }
-    if (ok) {
-        inTransaction_ = false;
+        att_.Commit();
         const QVector<Note> notes = std::exchange(afterCommit_, {});
         for (const Note& n : notes)
             Ui().Show(n.caption, n.text, n.icon);
         return true;
+    } catch (const DbError& e) {
+        // Rolled back whole: nothing of the action stays, no lock is kept.
+        RollbackWork();
+        if (e.IsConnectionLost())
+            Forget(e);
     }
-    AbandonTransaction();
     Ui().Show(QStringLiteral("Błąd"), QStringLiteral("Błąd zapisu danych do bazy."), MsgIcon::None);
     return false;
 }
 
-// After a failed commit Qt forgets the transaction, but the server may still
-// hold it open with its row locks (the ledger lock among them), which would
-// stop every other workstation. A second attachment cuts this one off, which
-// rolls the transaction back; the next action connects afresh.
-void TDB::AbandonTransaction() {
-    afterCommit_.clear();
-    inTransaction_ = false;
-    QSqlDatabase db = Database();
-    const QString name = db.databaseName();
-    const qint64 id = attachmentId_;
-    if (id != 0 && !name.isEmpty()) {
-        const QString cleanupName = connName_ + QStringLiteral("-cleanup");
-        {
-            QSqlDatabase cleanup = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), cleanupName);
-            cleanup.setUserName(QLatin1String(kUser));
-            cleanup.setPassword(QLatin1String(kPassword));
-            cleanup.setDatabaseName(name);
-            if (cleanup.open()) {
-                QSqlQuery q(cleanup);
-                q.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID=%1").arg(id));
-                cleanup.close();
-            }
-        }
-        QSqlDatabase::removeDatabase(cleanupName);
-    }
-    db.close();
-    attachmentId_ = 0;
-}
-
 void TDB::RollbackWork() {
     afterCommit_.clear();
-    if (!inTransaction_)
-        return;
-    Database().rollback();
-    inTransaction_ = false;
+    att_.Rollback();
+}
+
+// The connection broke: drop it, so that the next action connects anew.
+void TDB::Forget(const DbError&) {
+    Disconnect();
+    if (OnConnectionLost)
+        OnConnectionLost();
 }
 
 bool TDB::RunAction(const std::function<void()>& body) {
@@ -195,6 +159,8 @@ bool TDB::RunAction(const std::function<void()>& body) {
     } catch (const DbError& e) {
         RollbackWork();
         Ui().Show(QStringLiteral("Błąd"), e.UserMessage(), MsgIcon::Error);
+        if (e.IsConnectionLost())
+            Forget(e);
     } catch (const std::exception& e) {
         RollbackWork();
         Ui().Show(QStringLiteral("Błąd"), QString::fromLocal8Bit(e.what()), MsgIcon::Error);
@@ -202,47 +168,56 @@ bool TDB::RunAction(const std::function<void()>& body) {
     return false;
 }
 
+void TDB::ReadConsistent(const std::function<void()>& body) {
+    if (att_.InTransaction()) { // inside an action: read what it sees
+        body();
+        return;
+    }
+    EnsureConnected();
+    att_.Start(Fb::TxKind::Snapshot);
+    try {
+        body();
+    } catch (...) {
+        att_.Rollback();
+        throw;
+    }
+    att_.Rollback(); // read only: nothing to keep
+}
+
 void TDB::ShowAfterCommit(const QString& caption, const QString& text, MsgIcon icon) {
-    if (inTransaction_)
+    if (att_.InTransaction())
         afterCommit_.append({caption, text, icon});
     else
         Ui().Show(caption, text, icon);
 }
 
-QSqlQuery TDB::NewQuery() const {
-    QSqlQuery q(Database());
-    q.setForwardOnly(true);
-    return q;
-}
-
-QSqlQuery TDB::Exec(const QString& sql, const QVariantMap& params) {
-    BeginWork();
-    QSqlQuery q = NewQuery();
-    if (!q.prepare(sql))
-        throw DbError(q.lastError());
+DbQuery TDB::Exec(const QString& sql, const QVariantMap& params) {
+    DbQuery q(this);
+    q.prepare(sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!q.exec())
-        throw DbError(q.lastError());
+        q.bindValue(it.key(), it.value());
+    q.exec();
     return q;
 }
 
 Rows TDB::Select(const QString& sql, const QVariantMap& params) {
-    const bool own = !inTransaction_;
+    const bool own = !att_.InTransaction();
     Rows rows;
     try {
-        QSqlQuery q = Exec(sql, params);
+        if (own) {
+            EnsureConnected();
+            att_.Start(Fb::TxKind::Read);
+        }
+        DbQuery q = Exec(sql, params);
         while (q.next())
-            rows.append(q.record());
-        if (q.lastError().isValid())
-            throw DbError(q.lastError());
+            rows.append(q.row());
     } catch (...) {
         if (own)
-            RollbackWork();
+            att_.Rollback();
         throw;
     }
     if (own)
-        RollbackWork(); // read only: nothing to keep, nothing left open
+        att_.Rollback(); // read only: nothing to keep, nothing left open
     return rows;
 }
 
@@ -251,6 +226,39 @@ QVariant TDB::Scalar(const QString& sql, const QVariantMap& params) {
     if (rows.isEmpty() || rows.first().isEmpty())
         return QVariant();
     return rows.first().value(0);
+}
+
+// --- DbQuery ---------------------------------------------------------------
+
+void DbQuery::prepare(const QString& sql) {
+    cursor_.reset();
+    db_->BeginWork(); // statements are prepared inside the transaction
+    prep_ = db_->Connection().Prepare(sql);
+    params_ = QVector<QVariant>(prep_->ParamCount());
+}
+
+void DbQuery::bindValue(const QString& name, const QVariant& value) {
+    for (int at : prep_->PositionsOf(name))
+        params_[at] = value;
+}
+
+void DbQuery::bindValue(int position, const QVariant& value) {
+    if (position >= 0 && position < params_.size())
+        params_[position] = value;
+}
+
+void DbQuery::exec() {
+    cursor_.reset();
+    db_->BeginWork();
+    cursor_ = db_->Connection().Execute(prep_, params_);
+}
+
+bool DbQuery::next() {
+    return cursor_ && cursor_->Next();
+}
+
+DbRow DbQuery::row() const {
+    return cursor_ ? DbRow(prep_->SharedColumns(), cursor_->Values()) : DbRow();
 }
 
 long double TDB::RoundMoney(float x) {

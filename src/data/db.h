@@ -1,11 +1,11 @@
 #pragma once
 #include "data/dberror.h"
+#include "data/dbrow.h"
+#include "data/fb/fbclient.h"
 #include "data/mainstate.h"
+#include "data/money.h"
 #include "data/userdialogs.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -13,13 +13,43 @@
 #include <functional>
 #include <memory>
 
-using Rows = QVector<QSqlRecord>;
+class TDB;
+
+// A statement run in the action's transaction of a TDB, read row by row.
+// Prepared statements are kept by the connection, so preparing the same
+// text again costs nothing.
+class DbQuery {
+  public:
+    DbQuery() = default;
+    explicit DbQuery(TDB* db) : db_(db) {}
+    DbQuery(DbQuery&&) = default;
+    DbQuery& operator=(DbQuery&&) = default;
+
+    // Throws DbError.
+    void prepare(const QString& sql);
+    // By name (with or without the colon) or by the position of a "?".
+    void bindValue(const QString& name, const QVariant& value);
+    void bindValue(int position, const QVariant& value);
+    // Runs it in the action's transaction (started when none runs). Throws DbError.
+    void exec();
+    bool next();
+    QVariant value(int i) const { return cursor_ ? cursor_->Values().value(i) : QVariant(); }
+    bool isNull(int i) const { return value(i).isNull(); }
+    DbRow row() const;
+    quint64 numRowsAffected() const { return cursor_ ? cursor_->Affected() : 0; }
+
+  private:
+    TDB* db_ = nullptr;
+    std::shared_ptr<Fb::Prepared> prep_;
+    QVector<QVariant> params_;
+    std::unique_ptr<Fb::Cursor> cursor_;
+};
 
 // The data module: one connection, one transaction at a time, and the
 // operations every saving path uses. Each user action is one transaction:
 // it commits whole through CommitWork or is rolled back whole.
 class TDB {
-public:
+  public:
     // programDir: the folder of the running program; stale.ini and (for a
     // local database) ORVA.GDB are looked for there.
     explicit TDB(const QString& programDir);
@@ -46,25 +76,38 @@ public:
     const QString& LastConnectError() const { return connectError_; }
     // Opens the connection if it is closed; throws DbError when it cannot.
     void EnsureConnected();
-    QSqlDatabase Database() const;
-    // The administrator's account of every connection and of the backup tool.
+    // The name the open connection was made with ("" when closed).
+    QString ConnectedName() const { return att_.Name(); }
+    // The account every connection and the backup tool use when none is
+    // configured.
     static QString UserName();
     static QString Password();
+    // The account of this workstation's connections.
+    const QString& User() const { return user_; }
+    const QString& Pass() const { return password_; }
+    void SetAccount(const QString& user, const QString& password);
 
     // --- transactions -----------------------------------------------------
-    bool InTransaction() const { return inTransaction_; }
-    void BeginWork();   // starts the action's transaction when none runs
-    bool CommitWork();  // false (and the message shown once) when it failed
+    bool InTransaction() const { return att_.InTransaction(); }
+    void BeginWork();  // starts the action's transaction when none runs
+    bool CommitWork(); // false (and the message shown once) when it failed
     void RollbackWork();
     // Runs one user action: on a database error the action is rolled back
     // whole and the database's message shown. False when it failed. Work
     // the body did not commit is rolled back.
     bool RunAction(const std::function<void()>& body);
+    // Runs body in one read-only transaction that sees the database as it
+    // was when it began, so that what body reads in several statements
+    // belongs together. Throws DbError.
+    void ReadConsistent(const std::function<void()>& body);
+    // Called after an action found the connection broken (the register
+    // empties itself); the next action connects again.
+    std::function<void()> OnConnectionLost;
 
     // --- statements -------------------------------------------------------
     // Runs a statement in the action's transaction (started when needed);
     // values are bound by name (without the colon). Throws DbError.
-    QSqlQuery Exec(const QString& sql, const QVariantMap& params = {});
+    DbQuery Exec(const QString& sql, const QVariantMap& params = {});
     // Runs a SELECT and reads every row. Outside an action it uses a short
     // transaction of its own, so nothing stays open afterwards.
     Rows Select(const QString& sql, const QVariantMap& params = {});
@@ -72,7 +115,10 @@ public:
     QVariant Scalar(const QString& sql, const QVariantMap& params = {});
     // A fresh query on the connection, for statements prepared once and run
     // many times inside the current transaction.
-    QSqlQuery NewQuery() const;
+    DbQuery NewQuery() { return DbQuery(this); }
+    // Statements this connection has run so far (a test watches it).
+    quint64 StatementCount() const { return executedBefore_ + att_.Executions(); }
+    Fb::Attachment& Connection() { return att_; }
 
     // --- user dialogs and main-window state --------------------------------
     UserDialogs& Ui() const { return *ui_; }
@@ -86,6 +132,8 @@ public:
 
     // --- money ----------------------------------------------------------
     // x rounded to 0.01, halves up; x is narrowed to single precision first.
+    // Kept for the old single-precision figures; the ledger itself computes
+    // in whole grosze (Money), which is the same wherever that is exact.
     static long double RoundMoney(float x);
 
     // --- ledger engine (numbering, period guard, walks, words) -------------
@@ -103,7 +151,7 @@ public:
     void RecomputeBalances(int afterNrDok, int back);
     void PropagateCashReport(int afterNrDok, int shift);
     void ResequenceAfterDelete(int deletedNrDok, int deletedWasWb, int shift, int back);
-    bool CashOnHand(float amount);
+    bool CashOnHand(Money amount);
     // "dwa złote dwa grosze"; grosze beyond the second decimal are cut.
     // Throws std::invalid_argument for a negative amount or one of a
     // trillion złoty or more.
@@ -113,28 +161,29 @@ public:
     // --- values of the document being saved --------------------------------
     int NextNrDok = 0;
     int NextNrPoz = 0;
-    float LastBalance = 0;
+    Money LastBalance;
     int CurrentOkres = 0;
     int CurrentNrRk = 0;
     int PreviousNrRk = 0;
     int NegativeCount = 0;
 
-private:
+  private:
     struct Note {
         QString caption;
         QString text;
         MsgIcon icon;
     };
 
-    bool OpenWith(const QString& name);
-    void AbandonTransaction();
+    void OpenWith(const QString& name);
     void WarnIfNegative();
+    void Forget(const DbError& e);
 
     QString programDir_;
-    QString connName_;
     QString connectError_;
-    bool inTransaction_ = false;
-    qint64 attachmentId_ = 0;
+    QString user_;
+    QString password_;
+    Fb::Attachment att_;
+    quint64 executedBefore_ = 0;
     ConsoleDialogs console_;
     UserDialogs* ui_ = &console_;
     MainState defaultMain_;

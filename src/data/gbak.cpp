@@ -1,5 +1,6 @@
 #include "data/gbak.h"
 
+#include "data/busy.h"
 #include "data/db.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@ namespace Gbak {
 QString Program = QStringLiteral("gbak");
 
 Result Run(const QStringList& arguments) {
+    const BusyScope busy; // closing the program waits for the tool
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     QEventLoop loop;
@@ -78,6 +80,9 @@ Result Backup(const QString& database, const QString& target) {
     if (!temp.open())
         return {false, QStringLiteral("Nie można zapisać pliku w folderze %1: %2")
                            .arg(folder.path(), temp.errorString())};
+    // A temporary file is private to its maker; the copy is for the whole
+    // group of the data folder, so that any member may restore it.
+    temp.setPermissions(temp.permissions() | QFileDevice::ReadGroup);
     const QString written = temp.fileName();
     temp.close();
     Result r = Run({QStringLiteral("-b"), database, written});

@@ -1,7 +1,6 @@
 #include "data/ledgerwalk.h"
 #include "data/db.h"
 
-#include <QSqlError>
 #include <cmath>
 
 namespace Ledger {
@@ -41,7 +40,7 @@ QString BlockSql(bool numbers) {
 }
 
 // Binds the row (nullptr: a slot left empty) to slot number slot.
-void BindRow(QSqlQuery& q, bool numbers, int slot, const Row* r) {
+void BindRow(DbQuery& q, bool numbers, int slot, const Row* r) {
     const int width = numbers ? 5 : 2;
     const int p = width * slot;
     if (!r) {
@@ -83,7 +82,7 @@ qint64 StoredCents(double value) {
 }
 
 Walk::Walk(TDB& db, int afterNrDok, int back) : db_(db), afterNrDok_(afterNrDok) {
-    QSqlQuery q = db_.Exec(
+    DbQuery q = db_.Exec(
         QStringLiteral("SELECT ID_DOKUMENT,NRDOK,NRPOZ,NRRK,RODZAJDOK,PRZYCHOD,ROZCHOD,POZOSTALESR "
                        "FROM DOKUMENT WHERE NRDOK>:OD ORDER BY NRDOK,ID_DOKUMENT"),
         {{QStringLiteral("OD"), afterNrDok - qMax(back, 0)}});
@@ -103,8 +102,6 @@ Walk::Walk(TDB& db, int afterNrDok, int back) : db_(db), afterNrDok_(afterNrDok)
         at_[r.nrdok].append(rows_.size());
         rows_.append(r);
     }
-    if (q.lastError().isValid())
-        throw DbError(q.lastError());
     original_ = rows_;
 }
 
@@ -116,7 +113,7 @@ QVector<Row> Walk::Visits() const {
     return visits;
 }
 
-float Walk::Prior(int nrdok, float opening) const {
+Money Walk::Prior(int nrdok, Money opening) const {
     const auto it = at_.constFind(nrdok);
     if (it == at_.constEnd() || it->isEmpty())
         return opening;
@@ -130,10 +127,10 @@ float Walk::Prior(int nrdok, float opening) const {
             largest = r.balance;
         found = true;
     }
-    return static_cast<float>(ValueOfCents(largest));
+    return Money::FromGrosze(largest);
 }
 
-void Walk::Sums(int nrdok, float* in, float* out) const {
+void Walk::Sums(int nrdok, Money* in, Money* out) const {
     qint64 sumIn = 0;
     qint64 sumOut = 0;
     const auto it = at_.constFind(nrdok);
@@ -142,18 +139,22 @@ void Walk::Sums(int nrdok, float* in, float* out) const {
             sumIn += rows_[i].in;
             sumOut += rows_[i].out;
         }
-    *in = static_cast<float>(ValueOfCents(sumIn));
-    *out = static_cast<float>(ValueOfCents(sumOut));
+    *in = Money::FromGrosze(sumIn);
+    *out = Money::FromGrosze(sumOut);
 }
 
-float Walk::Balance(int d, int back, float opening, int* negatives) const {
-    const float prior = Prior(d - back, opening);
-    float in = 0;
-    float out = 0;
+Money Walk::Balance(int d, int back, Money opening, int* negatives) const {
+    Money in;
+    Money out;
     Sums(d, &in, &out);
-    const long double sum = static_cast<long double>(prior) + in - out;
-    const float balance = static_cast<float>(TDB::RoundMoney(static_cast<float>(sum)));
-    if (balance < 0)
+    const Money balance = Prior(d - back, opening) + in - out;
+    if (!balance.WithinLimit())
+        throw DbError(QStringLiteral("Stan środków po dokumencie nr %1 wyszedłby poza największą "
+                                     "kwotę, jaką program przyjmuje (%2 zł). Nic nie zostało "
+                                     "zapisane.")
+                          .arg(d)
+                          .arg(Money::FromGrosze(Money::kMaxGrosze).Display()));
+    if (balance < Money())
         ++*negatives;
     return balance;
 }
@@ -177,16 +178,14 @@ void Walk::Write() {
     if (changed.isEmpty())
         return;
     db_.BeginWork();
-    QSqlQuery q = db_.NewQuery();
-    if (!q.prepare(BlockSql(numbers)))
-        throw DbError(q.lastError());
+    DbQuery q = db_.NewQuery();
+    q.prepare(BlockSql(numbers));
     for (int first = 0; first < changed.size(); first += kRowsPerBlock) {
         for (int slot = 0; slot < kRowsPerBlock; ++slot) {
             const int i = first + slot;
             BindRow(q, numbers, slot, i < changed.size() ? changed[i] : nullptr);
         }
-        if (!q.exec())
-            throw DbError(q.lastError());
+        q.exec();
     }
 }
 

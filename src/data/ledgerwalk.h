@@ -1,4 +1,6 @@
 #pragma once
+#include "data/money.h"
+
 #include <QHash>
 #include <QVector>
 #include <functional>
@@ -45,14 +47,15 @@ class Walk {
     QVector<Row> Visits() const;
 
     // Funds before a document: the largest balance of the rows now numbered
-    // nrdok, narrowed to single precision; opening when there is none.
-    float Prior(int nrdok, float opening) const;
+    // nrdok; opening when there is none.
+    Money Prior(int nrdok, Money opening) const;
     // Revenue and cost of the rows now numbered nrdok (0 when none).
-    void Sums(int nrdok, float* in, float* out) const;
-    // The balance of document d at this step: RoundMoney(prior + in - out)
-    // with the predecessor found back numbers below d. Counts it in
-    // *negatives when it is below zero.
-    float Balance(int d, int back, float opening, int* negatives) const;
+    void Sums(int nrdok, Money* in, Money* out) const;
+    // The balance of document d at this step: prior + in - out, exact in
+    // grosze, with the predecessor found back numbers below d. Counts it
+    // in *negatives when it is below zero. Throws DbError when it leaves
+    // the range of amounts the program keeps.
+    Money Balance(int d, int back, Money opening, int* negatives) const;
     // As "UPDATE DOKUMENT SET ... WHERE NRDOK=wybor": applies set to every
     // row now numbered wybor.
     void UpdateAt(int wybor, const std::function<void(Row&)>& set);

@@ -17,6 +17,11 @@ const char* const kNewMonthQuestion =
     "Uwaga, dokument jest z nowego miesiąca. Czy chcesz zamknąć poprzedni miesiąc i utworzyć nowy?";
 const char* const kEarlierMonth = "Wybrano miesiąc wcześniejszy niż z ostatniego istniejącego "
                                   "dokumentu, dokument nie może zostać zapisany.";
+// Numbers stay well inside the database's integer column.
+const int kLargestNumber = 2147483000;
+const char* const kNumbersExhausted = "Numery dokumentów lub pozycji doszły do największej "
+                                      "wartości, jaką program obsługuje. Dokument nie może "
+                                      "zostać zapisany.";
 const char* const kLedgerBusy = "Inne stanowisko właśnie zapisuje zmiany w dokumentach. "
                                 "Spróbuj ponownie za chwilę.";
 
@@ -32,7 +37,7 @@ struct LedgerEnd {
     int maxOkres = 0;
     int maxNrRk = 0;
     bool hasRows = false;
-    float lastBalance = 0; // after the whole last document
+    Money lastBalance; // after the whole last document
     QDate lastDate;
     bool lastIsWb = false;
 };
@@ -56,8 +61,8 @@ LedgerEnd ReadLedgerEnd(TDB& db) {
         return e;
     e.hasRows = true;
     bool first = true;
-    for (const QSqlRecord& r : last) {
-        const float balance = static_cast<float>(r.value(0).toDouble());
+    for (const DbRow& r : last) {
+        const Money balance = Money::FromVariant(r.value(0));
         if (first || balance > e.lastBalance)
             e.lastBalance = balance;
         first = false;
@@ -120,10 +125,12 @@ bool TDB::PrepareNextDocument(int month, int year) {
         LockLedger();
         const LedgerEnd end = ReadLedgerEnd(*this);
 
+        if (end.maxNrDok >= kLargestNumber || end.maxNrPoz >= kLargestNumber - 4)
+            throw DbError(QString::fromUtf8(kNumbersExhausted));
         NextNrDok = end.maxNrDok != 0 ? end.maxNrDok + 1 : IntOf(StanpValue(*this, "LICZNIKSTART"));
         NextNrPoz = end.maxNrPoz != 0 ? end.maxNrPoz + 1 : IntOf(StanpValue(*this, "LICZNIKPOZ"));
-        LastBalance = end.hasRows ? end.lastBalance
-                                  : static_cast<float>(StanpValue(*this, "WARTOSC").toDouble());
+        LastBalance =
+            end.hasRows ? end.lastBalance : Money::FromVariant(StanpValue(*this, "WARTOSC"));
 
         CurrentOkres = end.maxOkres;
         if (CurrentOkres == 0) {

@@ -6,8 +6,8 @@
 
 namespace {
 
-float OpeningFunds(TDB& db) {
-    return static_cast<float>(db.Scalar(QStringLiteral("SELECT WARTOSC FROM STANP")).toDouble());
+Money OpeningFunds(TDB& db) {
+    return Money::FromVariant(db.Scalar(QStringLiteral("SELECT WARTOSC FROM STANP")));
 }
 
 } // namespace
@@ -30,13 +30,13 @@ void TDB::PropagateCashReport(int afterNrDok, int shift) {
 
 void TDB::RecomputeBalances(int afterNrDok, int back) {
     NegativeCount = 0;
-    const float opening = OpeningFunds(*this);
+    const Money opening = OpeningFunds(*this);
     Ledger::Walk walk(*this, afterNrDok, back);
     for (const Ledger::Row& visit : walk.Visits()) {
         const int d = visit.nrdok;
-        const float balance = walk.Balance(d, back, opening, &NegativeCount);
+        const Money balance = walk.Balance(d, back, opening, &NegativeCount);
         walk.UpdateAt(d, [&](Ledger::Row& r) {
-            r.balance = Ledger::StoredCents(balance);
+            r.balance = balance.Grosze();
             r.balanceNull = false;
         });
     }
@@ -52,17 +52,17 @@ void TDB::RecomputeBalances(int afterNrDok, int back) {
 void TDB::ResequenceAfterDelete(int deletedNrDok, int deletedWasWb, int shift, int back) {
     NegativeCount = 0;
     const bool formB = Main().ManualRk != 1 && deletedWasWb != 0;
-    const float opening = OpeningFunds(*this);
+    const Money opening = OpeningFunds(*this);
     Ledger::Walk walk(*this, deletedNrDok, back);
     for (const Ledger::Row& visit : walk.Visits()) {
         const int d = visit.nrdok;
         const bool moveCashReport = formB && Main().NextIsWb == 0 && !visit.isWb;
-        const float balance = walk.Balance(d, back, opening, &NegativeCount);
+        const Money balance = walk.Balance(d, back, opening, &NegativeCount);
         walk.UpdateAt(d, [&](Ledger::Row& r) {
             r.nrdok = d + shift;
             r.nrpoz = visit.nrpoz + shift;
             r.nrpozNull = false;
-            r.balance = Ledger::StoredCents(balance);
+            r.balance = balance.Grosze();
             r.balanceNull = false;
             if (moveCashReport) {
                 r.nrrk = visit.nrrk + shift;
@@ -83,17 +83,15 @@ void TDB::WarnIfNegative() {
 }
 
 // The cash in the till: the opening cash and every KP and KW row, bank
-// statements left out. The sums are taken directly, so no shared work
-// table is involved.
-bool TDB::CashOnHand(float amount) {
-    const qint64 opening =
-        Ledger::CentsOf(Scalar(QStringLiteral("SELECT KASAWARTOSC FROM STANP")).toDouble());
-    const Rows sums =
-        Select(QStringLiteral("SELECT SUM(PRZYCHOD) AS SUMAP,SUM(ROZCHOD) AS SUMAR FROM DOKUMENT"
-                              " WHERE RODZAJDOK<>'WB'"));
-    const QSqlRecord r = sums.value(0);
-    const double in = Ledger::ValueOfCents(opening + Ledger::CentsOf(r.value(0).toDouble()));
-    const double out = Ledger::ValueOfCents(Ledger::CentsOf(r.value(1).toDouble()));
-    const long double left = static_cast<long double>(in) - out - amount;
-    return RoundMoney(static_cast<float>(left)) >= 0;
+// statements left out, summed by the database in one statement and
+// compared in whole grosze.
+bool TDB::CashOnHand(Money amount) {
+    const Rows sums = Select(QStringLiteral(
+        "SELECT (SELECT KASAWARTOSC FROM STANP) AS KASA,"
+        "(SELECT SUM(PRZYCHOD) FROM DOKUMENT WHERE RODZAJDOK<>'WB') AS SUMAP,"
+        "(SELECT SUM(ROZCHOD) FROM DOKUMENT WHERE RODZAJDOK<>'WB') AS SUMAR FROM RDB$DATABASE"));
+    const DbRow r = sums.value(0);
+    const Money left = Money::FromVariant(r.value(0)) + Money::FromVariant(r.value(1)) -
+                       Money::FromVariant(r.value(2)) - amount;
+    return left >= Money();
 }

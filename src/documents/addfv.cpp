@@ -46,7 +46,7 @@ void TAddFv::BuildDane() {
     EdRodzaj = NewCategoryField(TabDane, "EdRodzaj", false);
     AddRodzaj = NewPickButton(TabDane, "AddRodzaj");
     EdNr = NewEdit(TabDane, "EdNr", 20);
-    EdWartosc = NewAmountField(TabDane, "EdWartosc");
+    EdWartosc = NewAmountField(TabDane, "EdWartosc", QStringLiteral("Wartość rozchodu"));
     EdOpis = NewDescription(TabDane, 90);
     NewInsertBeforeBox(TabDane);
 
@@ -172,7 +172,7 @@ bool TAddFv::CheckFields() {
         return Refuse(EdWartosc, QStringLiteral("Musisz wpisać wartość rozchodu."));
     if (!ReadAmount(EdWartosc, &value_))
         return false;
-    if (value_ == 0)
+    if (value_ == Money())
         return Refuse(EdWartosc, QStringLiteral("Musisz wpisać wartość rozchodu większą od 0."));
     if (EdOpis->text().isEmpty())
         return Refuse(EdOpis, QStringLiteral("Musisz wpisać opis."));
@@ -200,11 +200,11 @@ void TAddFv::ZapiszButClick() {
 TAddFv::Outcome TAddFv::SaveNewDocument(int month, int year) {
     if (!DB->PrepareNextDocument(month, year))
         return Outcome::NothingWritten;
-    if (BalanceAfter() < 0)
+    if (BalanceAfter() < Money())
         return StopWith(EdWartosc,
                         QStringLiteral("Zbyt duża wartość kosztów, przekracza całkowitą wartość "
                                        "posiadanych środków."));
-    if (!DB->CashOnHand(static_cast<float>(value_)))
+    if (!DB->CashOnHand(value_))
         return StopWith(EdWartosc,
                         QStringLiteral("Zbyt duży rozchód, nie ma tyle gotówki w kasie."));
     WriteRow();
@@ -213,9 +213,8 @@ TAddFv::Outcome TAddFv::SaveNewDocument(int month, int year) {
     return Outcome::Written;
 }
 
-long double TAddFv::BalanceAfter() const {
-    return TDB::RoundMoney(
-        static_cast<float>(DB->LastBalance - TDB::RoundMoney(static_cast<float>(value_))));
+Money TAddFv::BalanceAfter() const {
+    return DB->LastBalance - value_;
 }
 
 // What the user typed, with the balance after the document, as the insert
@@ -223,11 +222,11 @@ long double TAddFv::BalanceAfter() const {
 QVariantMap TAddFv::TypedValues() const {
     QVariantMap values = {
         {QStringLiteral("DATA"), EdData->date()},
-        {QStringLiteral("ROZCHOD"), value_},
+        {QStringLiteral("ROZCHOD"), value_.ToVariant()},
         {QStringLiteral("RODZAJK"), RodzajId},
         {QStringLiteral("NUMER"), EdNr->text()},
         {QStringLiteral("OPIS"), EdOpis->text()},
-        {QStringLiteral("POZOSTALESR"), static_cast<double>(BalanceAfter())},
+        {QStringLiteral("POZOSTALESR"), BalanceAfter().ToVariant()},
         {QStringLiteral("KTO"), EdKomu->text()},
     };
     if (!EdNrKw->text().isEmpty())
@@ -269,11 +268,11 @@ Rows TAddFv::ReadDocument(int nrDok) const {
 // The category is the line's own, taken by its key: two categories may
 // share a name.
 void TAddFv::LoadDocument(const Rows& rows) {
-    const QSqlRecord& row = rows.first();
+    const DbRow& row = rows.first();
     EdRodzaj->setText(NameText(row.value(QStringLiteral("NAZWAK"))));
     RodzajId = row.value(QStringLiteral("RODZAJK")).toInt();
     EdNr->setText(row.value(QStringLiteral("NUMER")).toString());
-    EdWartosc->setText(AmountText(row.value(QStringLiteral("ROZCHOD")).toDouble(), false));
+    EdWartosc->setText(AmountText(row.value(QStringLiteral("ROZCHOD")), false));
     EdOpis->setText(row.value(QStringLiteral("OPIS")).toString());
     EdNrKw->setText(row.value(QStringLiteral("NRKW")).toString());
     EdKomu->setText(row.value(QStringLiteral("KTO")).toString());

@@ -56,12 +56,12 @@ class TAddFv : public TEntryDialog {
     Rows ReadDocument(int nrDok) const override;
     void LoadDocument(const Rows& rows) override;
     // RoundMoney(funds before - RoundMoney(amount)).
-    long double BalanceAfter() const;
+    Money BalanceAfter() const;
     QVariantMap TypedValues() const;
     // ":NRKW", or "NULL" when no KW number was typed.
     QString NrKwValue() const;
 
-    double value_ = 0; // EdWartosc as parsed
+    Money value_; // EdWartosc as parsed
 };
 
 extern TAddFv* AddFv;

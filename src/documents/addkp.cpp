@@ -54,7 +54,8 @@ void TAddKp::BuildDane() {
     EdRodzajP = NewCategoryField(TabDane, "EdRodzajP", true);
     AddRodzajP = NewPickButton(TabDane, "AddRodzajP");
     // A key accepted in the first value enables the second category.
-    EdWartoscP = NewAmountField(TabDane, "EdWartoscP", [this] { EnableSecondCategory(); });
+    EdWartoscP = NewAmountField(TabDane, "EdWartoscP", QStringLiteral("Wartość przychodu"),
+                                [this] { EnableSecondCategory(); });
     EdNr = NewEdit(TabDane, "EdNr", 20);
     EdOpis = NewDescription(TabDane, 70);
     NewInsertBeforeBox(TabDane);
@@ -62,7 +63,8 @@ void TAddKp::BuildDane() {
     EdRodzajPD = NewCategoryField(TabDane, "EdRodzajPD", true);
     AddRodzajPD = NewPickButton(TabDane, "AddRodzajPD");
     Label5 = NewLabel(TabDane, QStringLiteral("Wartość przychodu"), "Label5");
-    EdWartoscPD = NewAmountField(TabDane, "EdWartoscPD");
+    EdWartoscPD = NewAmountField(TabDane, "EdWartoscPD",
+                                 QStringLiteral("Wartość przychodu (druga kategoria)"));
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
@@ -222,7 +224,7 @@ bool TAddKp::CheckFields() {
         return Refuse(EdWartoscP, value);
     if (!ReadAmount(EdWartoscP, &valueP_))
         return false;
-    if (valueP_ == 0)
+    if (valueP_ == Money())
         return Refuse(EdWartoscP, QStringLiteral("Musisz wpisać wartość przychodu większą od 0."));
     if (EdOpis->text().isEmpty())
         return Refuse(EdOpis, QStringLiteral("Musisz wpisać opis."));
@@ -240,7 +242,7 @@ bool TAddKp::CheckFields() {
 // that is no amount (a lone comma, something pasted) is refused here,
 // before anything is written.
 bool TAddKp::ReadValues() {
-    valuePD_ = 0;
+    valuePD_ = Money();
     if (!EdWartoscPD->text().isEmpty() && !ReadAmount(EdWartoscPD, &valuePD_))
         return false;
     return WithinLimit(EdWartoscP, valueP_) && WithinLimit(EdWartoscPD, valuePD_);
@@ -253,10 +255,9 @@ void TAddKp::ZapiszButClick() {
                          {EdOpis, QStringLiteral("Opis"), EdOpis->MaxLength()},
                          {EdKomu, QStringLiteral("Od kogo"), EdKomu->MaxLength()}}))
         return;
-    DocumentTotal = static_cast<float>(TDB::RoundMoney(static_cast<float>(valueP_)));
+    DocumentTotal = valueP_;
     if (!EdWartoscPD->text().isEmpty())
-        DocumentTotal =
-            static_cast<float>(TDB::RoundMoney(static_cast<float>(DocumentTotal + valuePD_)));
+        DocumentTotal += valuePD_;
     Save();
 }
 
@@ -272,7 +273,7 @@ TAddKp::Outcome TAddKp::SaveNewDocument(int month, int year) {
 void TAddKp::WriteRows() {
     QVariantMap line = {
         {QStringLiteral("DATA"), EdData->date()},
-        {QStringLiteral("PRZYCHOD"), valueP_},
+        {QStringLiteral("PRZYCHOD"), valueP_.ToVariant()},
         {QStringLiteral("ROZCHOD"), 0.0},
         {QStringLiteral("NRDOK"), DB->NextNrDok},
         {QStringLiteral("NRPOZ"), DB->NextNrPoz},
@@ -281,9 +282,7 @@ void TAddKp::WriteRows() {
         {QStringLiteral("RODZAJDOK"), QStringLiteral("KP")},
         {QStringLiteral("NUMER"), EdNr->text()},
         {QStringLiteral("OPIS"), EdOpis->text()},
-        {QStringLiteral("POZOSTALESR"),
-         static_cast<double>(TDB::RoundMoney(
-             static_cast<float>(TDB::RoundMoney(static_cast<float>(valueP_)) + DB->LastBalance)))},
+        {QStringLiteral("POZOSTALESR"), (DB->LastBalance + valueP_).ToVariant()},
         {QStringLiteral("OKRES"), DB->CurrentOkres},
         {QStringLiteral("NRRK"), DB->CurrentNrRk},
         {QStringLiteral("KTO"), EdKomu->text()},
@@ -299,10 +298,9 @@ void TAddKp::WriteRows() {
     if (EdRodzajPD->text().isEmpty())
         return;
     line.remove(QStringLiteral("KTO"));
-    line[QStringLiteral("PRZYCHOD")] = valuePD_;
+    line[QStringLiteral("PRZYCHOD")] = valuePD_.ToVariant();
     line[QStringLiteral("RODZAJP")] = RodzajPDId;
-    line[QStringLiteral("POZOSTALESR")] = static_cast<double>(TDB::RoundMoney(
-        static_cast<float>(static_cast<long double>(DB->LastBalance) + DocumentTotal)));
+    line[QStringLiteral("POZOSTALESR")] = (DB->LastBalance + DocumentTotal).ToVariant();
     DB->Exec(
         QStringLiteral(
             "INSERT INTO DOKUMENT\n"
@@ -323,13 +321,13 @@ Rows TAddKp::ReadDocument(int nrDok) const {
 // A KP of two lines opens with its second category; a cancelled one with
 // an empty amount.
 void TAddKp::LoadDocument(const Rows& rows) {
-    const QSqlRecord& first = rows.first();
+    const DbRow& first = rows.first();
     EdNr->setText(first.value(QStringLiteral("NUMER")).toString());
     EdOpis->setText(first.value(QStringLiteral("OPIS")).toString());
     EdKomu->setText(first.value(QStringLiteral("KTO")).toString());
-    auto load = [](const QSqlRecord& row, QLineEdit* name, QLineEdit* value, int* id) {
+    auto load = [](const DbRow& row, QLineEdit* name, QLineEdit* value, int* id) {
         name->setText(NameText(row.value(QStringLiteral("NAZWAP"))));
-        value->setText(AmountText(row.value(QStringLiteral("PRZYCHOD")).toDouble(), true));
+        value->setText(AmountText(row.value(QStringLiteral("PRZYCHOD")), true));
         *id = row.value(QStringLiteral("RODZAJP")).toInt();
     };
     load(first, EdRodzajP, EdWartoscP, &RodzajPId);

@@ -38,7 +38,7 @@ class TAddKp : public TEntryDialog {
 
     int RodzajPId = 0;
     int RodzajPDId = 0;
-    float DocumentTotal = 0;
+    Money DocumentTotal;
 
     bool PrepareNewDocument() override;
     void EnableSecondCategory();
@@ -67,8 +67,8 @@ class TAddKp : public TEntryDialog {
     Rows ReadDocument(int nrDok) const override;
     void LoadDocument(const Rows& rows) override;
 
-    double valueP_ = 0;  // EdWartoscP as parsed
-    double valuePD_ = 0; // EdWartoscPD as parsed, when not empty
+    Money valueP_;  // EdWartoscP as parsed
+    Money valuePD_; // EdWartoscPD as parsed, when not empty
 };
 
 extern TAddKp* AddKp;

@@ -152,7 +152,7 @@ QFrame* TAddWb::BuildPair(const QString& category, const QString& amount, QLineE
     QLabel* amountLabel = NewLabel(frame, amount);
     edRodzaj = NewCategoryField(frame, "", true);
     add = NewPickButton(frame, "");
-    edWartosc = NewAmountField(frame, "", onAmountKey);
+    edWartosc = NewAmountField(frame, "", amount, onAmountKey);
     auto* grid = new QGridLayout(frame);
     grid->setContentsMargins(0, 4, 0, 4);
     grid->setHorizontalSpacing(6);
@@ -303,10 +303,10 @@ bool TAddWb::CheckFields() {
 // Amounts are checked only by their key filters while typing; a text that
 // is no amount is refused here, before anything is written.
 bool TAddWb::ReadValues() {
-    double* values[] = {&valueK_, &valueP_, &valueKD_, &valuePD_};
+    Money* values[] = {&valueK_, &valueP_, &valueKD_, &valuePD_};
     const QList<QLineEdit*> fields = AmountFields();
     for (int i = 0; i < fields.size(); ++i) {
-        *values[i] = 0;
+        *values[i] = Money();
         if (!fields.at(i)->text().isEmpty() &&
             (!ReadAmount(fields.at(i), values[i]) || !WithinLimit(fields.at(i), *values[i])))
             return false;
@@ -320,19 +320,7 @@ void TAddWb::ZapiszButClick() {
     if (!StorableFields({{EdNr, QStringLiteral("Nr WB")},
                          {EdOpis, QStringLiteral("Opis"), EdOpis->MaxLength()}}))
         return;
-    auto round = [](long double x) {
-        return static_cast<float>(TDB::RoundMoney(static_cast<float>(x)));
-    };
-    float total = 0;
-    if (!EdWartoscP->text().isEmpty())
-        total = round(valueP_);
-    if (!EdWartoscK->text().isEmpty())
-        total = round(total - valueK_);
-    if (!EdWartoscPD->text().isEmpty())
-        total = round(valuePD_ + total);
-    if (!EdWartoscKD->text().isEmpty())
-        total = round(total - valueKD_);
-    DocumentTotal = total;
+    DocumentTotal = valueP_ - valueK_ + valuePD_ - valueKD_;
 
     Save();
 }
@@ -340,7 +328,7 @@ void TAddWb::ZapiszButClick() {
 TAddWb::Outcome TAddWb::SaveNewDocument(int month, int year) {
     if (!DB->PrepareNextDocument(month, year))
         return Outcome::NothingWritten;
-    if (TDB::RoundMoney(DB->LastBalance + DocumentTotal) < 0)
+    if (DB->LastBalance + DocumentTotal < Money())
         return StopWith(EdWartoscK,
                         QStringLiteral("Zbyt duża wartość kosztów, przekracza całkowitą wartość "
                                        "posiadanych środków."));
@@ -348,12 +336,12 @@ TAddWb::Outcome TAddWb::SaveNewDocument(int month, int year) {
     return Outcome::Written;
 }
 
-void TAddWb::WriteRow(const QVariantMap& common, double revenue, int revenueId, double cost,
+void TAddWb::WriteRow(const QVariantMap& common, Money revenue, int revenueId, Money cost,
                       int costId) {
     QVariantMap line = common;
-    line.insert(QStringLiteral("PRZYCHOD"), revenue);
+    line.insert(QStringLiteral("PRZYCHOD"), revenue.ToVariant());
     line.insert(QStringLiteral("RODZAJP"), revenueId);
-    line.insert(QStringLiteral("ROZCHOD"), cost);
+    line.insert(QStringLiteral("ROZCHOD"), cost.ToVariant());
     line.insert(QStringLiteral("RODZAJK"), costId);
     DB->Exec(
         QStringLiteral(
@@ -375,20 +363,19 @@ void TAddWb::WriteRows() {
         {QStringLiteral("NUMER"), EdNr->text()},
         {QStringLiteral("OPIS"), EdOpis->text()},
         {QStringLiteral("POZOSTALESR"),
-         static_cast<double>(TDB::RoundMoney(
-             CheckZero->isChecked() ? DB->LastBalance : DB->LastBalance + DocumentTotal))},
+         (CheckZero->isChecked() ? DB->LastBalance : DB->LastBalance + DocumentTotal).ToVariant()},
         {QStringLiteral("OKRES"), DB->CurrentOkres},
     };
     if (CheckZero->isChecked()) {
-        WriteRow(common, 0, 1, 0, 1);
+        WriteRow(common, Money(), 1, Money(), 1);
         return;
     }
-    auto writePair = [&](QLineEdit* revenue, double revenueValue, int revenueId, QLineEdit* cost,
-                         double costValue, int costId) {
+    auto writePair = [&](QLineEdit* revenue, Money revenueValue, int revenueId, QLineEdit* cost,
+                         Money costValue, int costId) {
         const bool withRevenue = !revenue->text().isEmpty();
         const bool withCost = !cost->text().isEmpty();
-        WriteRow(common, withRevenue ? revenueValue : 0, withRevenue ? revenueId : 1,
-                 withCost ? costValue : 0, withCost ? costId : 1);
+        WriteRow(common, withRevenue ? revenueValue : Money(), withRevenue ? revenueId : 1,
+                 withCost ? costValue : Money(), withCost ? costId : 1);
     };
     writePair(EdRodzajP, valueP_, RodzajPId, EdRodzajK, valueK_, RodzajKId);
     if (!EdRodzajKD->text().isEmpty() || !EdRodzajPD->text().isEmpty())
@@ -413,13 +400,13 @@ Rows TAddWb::ReadDocument(int nrDok) const {
 
 // A side that books nothing shows the placeholder category with an empty
 // amount.
-void TAddWb::LoadPairs(const QSqlRecord& row, QLineEdit* revenue, QLineEdit* revenueValue,
+void TAddWb::LoadPairs(const DbRow& row, QLineEdit* revenue, QLineEdit* revenueValue,
                        int* revenueId, QLineEdit* cost, QLineEdit* costValue, int* costId) {
     revenue->setText(NameText(row.value(QStringLiteral("NAZWAP"))));
-    revenueValue->setText(AmountText(row.value(QStringLiteral("PRZYCHOD")).toDouble(), true));
+    revenueValue->setText(AmountText(row.value(QStringLiteral("PRZYCHOD")), true));
     *revenueId = row.value(QStringLiteral("RODZAJP")).toInt();
     cost->setText(NameText(row.value(QStringLiteral("NAZWAK"))));
-    costValue->setText(AmountText(row.value(QStringLiteral("ROZCHOD")).toDouble(), true));
+    costValue->setText(AmountText(row.value(QStringLiteral("ROZCHOD")), true));
     *costId = row.value(QStringLiteral("RODZAJK")).toInt();
 }
 

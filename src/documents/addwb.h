@@ -46,7 +46,7 @@ class TAddWb : public TEntryDialog {
     int RodzajPId = 0;
     int RodzajKDId = 0;
     int RodzajPDId = 0;
-    float DocumentTotal = 0;
+    Money DocumentTotal;
 
     // EdNr keeps the previous number.
     bool PrepareNewDocument() override;
@@ -89,12 +89,12 @@ class TAddWb : public TEntryDialog {
     void LoadDocument(const Rows& rows) override;
     // One row's revenue side into the first or second revenue pair, its cost
     // side into the cost pair.
-    void LoadPairs(const QSqlRecord& row, QLineEdit* revenue, QLineEdit* revenueValue,
+    void LoadPairs(const DbRow& row, QLineEdit* revenue, QLineEdit* revenueValue,
                    int* revenueId, QLineEdit* cost, QLineEdit* costValue, int* costId);
-    void WriteRow(const QVariantMap& common, double revenue, int revenueId, double cost,
+    void WriteRow(const QVariantMap& common, Money revenue, int revenueId, Money cost,
                   int costId);
 
-    double valueK_ = 0, valueP_ = 0, valueKD_ = 0, valuePD_ = 0; // amounts as parsed, 0 when empty
+    Money valueK_, valueP_, valueKD_, valuePD_; // amounts as parsed, 0 when empty
 };
 
 extern TAddWb* AddWb;

@@ -143,7 +143,7 @@ bool TEntryDialog::RefuseTyping() {
 }
 
 void TEntryDialog::ClearIfNotAmount(QLineEdit* field) {
-    if (!field->text().isEmpty() && !Polish::ParseMoney(field->text(), nullptr))
+    if (!field->text().isEmpty() && !Input::IsAmountPrefix(field->text()))
         field->setText(QString());
 }
 
@@ -171,10 +171,11 @@ QLineEdit* TEntryDialog::NewEdit(QWidget* parent, const char* name, int maxLengt
     return edit;
 }
 
-QLineEdit* TEntryDialog::NewAmountField(QWidget* parent, const char* name,
+QLineEdit* TEntryDialog::NewAmountField(QWidget* parent, const char* name, const QString& label,
                                         std::function<void()> onAccepted) {
     QLineEdit* edit = NewEdit(parent, name);
     edit->setFixedWidth(120);
+    Input::MarkAmountField(edit, label);
     Input::AttachKeyFilter(edit, [onAccepted](QLineEdit* field, QChar key) {
         if (!Input::AmountKey(field, key))
             return false;
@@ -233,19 +234,15 @@ bool TEntryDialog::Refuse(QWidget* field, const QString& text) {
     return false;
 }
 
-bool TEntryDialog::ReadAmount(QLineEdit* field, double* value) {
-    if (Polish::ParseMoney(field->text(), value))
-        return true;
-    return Refuse(
-        field, QStringLiteral("Wpisana wartość „%1” nie jest poprawną kwotą.").arg(field->text()));
+bool TEntryDialog::ReadAmount(QLineEdit* field, Money* value) {
+    const QString why = Input::AmountProblem(field, value);
+    return why.isEmpty() || Refuse(field, why);
 }
 
-bool TEntryDialog::WithinLimit(QLineEdit* field, double value) {
-    if (value <= MaxAmount)
+bool TEntryDialog::WithinLimit(QLineEdit* field, Money value) {
+    if (value.WithinLimit())
         return true;
-    return Refuse(field,
-                  QStringLiteral("Zbyt duża kwota. Największa kwota, jaką można zapisać, to %1.")
-                      .arg(Polish::Money(MaxAmount)));
+    return Refuse(field, Input::TooLargeText(field));
 }
 
 bool TEntryDialog::StorableFields(const QList<StorableText::Field>& fields) {

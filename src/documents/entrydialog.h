@@ -33,7 +33,6 @@ class TEntryDialog : public TForm {
     };
 
     // The largest amount a document may carry.
-    static constexpr double MaxAmount = 999999999.99;
 
     QDateEdit* EdData = nullptr;
     QCheckBox* CheckWstaw = nullptr; // "Wstaw przed zaznaczonym dokumentem"
@@ -97,7 +96,8 @@ class TEntryDialog : public TForm {
     static QLineEdit* NewEdit(QWidget* parent, const char* name, int maxLength = 0);
     // An edit with the amount key filter; onAccepted runs after every key
     // the filter lets through.
-    static QLineEdit* NewAmountField(QWidget* parent, const char* name,
+    // label: what the field's messages call it.
+    static QLineEdit* NewAmountField(QWidget* parent, const char* name, const QString& label,
                                      std::function<void()> onAccepted = {});
     // Read-only; when withPopup, right click opens PopupMenu1.
     QLineEdit* NewCategoryField(QWidget* parent, const char* name, bool withPopup);
@@ -118,9 +118,9 @@ class TEntryDialog : public TForm {
     // forward and focuses the field. Always false.
     bool Refuse(QWidget* field, const QString& text);
     // The value of a non-empty amount field; refuses a text that is no amount.
-    bool ReadAmount(QLineEdit* field, double* value);
+    bool ReadAmount(QLineEdit* field, Money* value);
     // Refuses an amount above MaxAmount.
-    bool WithinLimit(QLineEdit* field, double value);
+    bool WithinLimit(QLineEdit* field, Money value);
     // The text fields' typography made plain; false (refused, naming field
     // and character) when one holds what the database cannot store.
     bool StorableFields(const QList<StorableText::Field>& fields);
@@ -184,7 +184,7 @@ class TEntryDialog : public TForm {
     // document, which keeps its own).
     static void RecomputeFrom(int nrDok);
     // An amount as the fields show it: "12,5"; "" for 0 when emptyWhenZero.
-    static QString AmountText(double value, bool emptyWhenZero);
+    static QString AmountText(const QVariant& value, bool emptyWhenZero);
     // A category name as a field shows it.
     static QString NameText(const QVariant& value);
 
@@ -196,7 +196,7 @@ class TEntryDialog : public TForm {
         int nrRk = 0;
         bool isWb = false;
         QString kind;
-        float fundsBefore = 0; // RoundMoney(balance + payments - receipts)
+        Money fundsBefore; // balance + payments - receipts
     };
 
     void PlacePrintBox();

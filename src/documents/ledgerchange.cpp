@@ -80,10 +80,11 @@ bool TEntryDialog::PrepareCorrection(int nrDok) {
     return true;
 }
 
-QString TEntryDialog::AmountText(double value, bool emptyWhenZero) {
-    if (emptyWhenZero && !(value > 0))
+QString TEntryDialog::AmountText(const QVariant& value, bool emptyWhenZero) {
+    const Money m = Money::FromVariant(value);
+    if (emptyWhenZero && !(m > Money()))
         return QString();
-    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), Polish::DecimalSeparator());
+    return m.Text();
 }
 
 QString TEntryDialog::NameText(const QVariant& value) {
@@ -98,7 +99,7 @@ bool TEntryDialog::ReadPlaced(int nrDok, Placed* placed) {
                                   "SUM(PRZYCHOD),SUM(ROZCHOD),MAX(POZOSTALESR) FROM DOKUMENT "
                                   "WHERE NRDOK=:WYBOR"),
                    {{QStringLiteral("WYBOR"), nrDok}});
-    const QSqlRecord& r = rows.first();
+    const DbRow& r = rows.first();
     if (r.value(0).toInt() == 0)
         return false;
     placed->nrPoz = r.value(1).toInt();
@@ -106,11 +107,8 @@ bool TEntryDialog::ReadPlaced(int nrDok, Placed* placed) {
     placed->isWb = placed->kind == QLatin1String("WB");
     placed->okres = r.value(3).toInt();
     placed->nrRk = r.value(4).toInt();
-    const double in = r.value(5).toDouble();
-    const double out = r.value(6).toDouble();
-    const double balance = r.value(7).toDouble();
-    placed->fundsBefore =
-        static_cast<float>(TDB::RoundMoney(static_cast<float>(balance + out - in)));
+    placed->fundsBefore = Money::FromVariant(r.value(7)) + Money::FromVariant(r.value(6)) -
+                          Money::FromVariant(r.value(5));
     return true;
 }
 
@@ -131,8 +129,7 @@ TEntryDialog::Outcome TEntryDialog::SaveInsertBefore() {
     DB->NextNrDok = s;
     DB->NextNrPoz = selected.nrPoz;
     DB->LastBalance =
-        s == 1 ? static_cast<float>(
-                     DB->Scalar(QStringLiteral("SELECT WARTOSC AS NR FROM STANP")).toDouble())
+        s == 1 ? Money::FromVariant(DB->Scalar(QStringLiteral("SELECT WARTOSC AS NR FROM STANP")))
                : selected.fundsBefore;
     DB->CurrentOkres = selected.okres;
     DB->CurrentNrRk = selected.nrRk;
@@ -164,7 +161,7 @@ void TEntryDialog::TakeCashReportBeforeWb(int nrDok) {
         if (rows.first().value(QStringLiteral("RODZAJDOK")).toString().trimmed() ==
             QLatin1String("WB"))
             continue;
-        const QSqlRecord& last = rows.last();
+        const DbRow& last = rows.last();
         DB->CurrentOkres = last.value(QStringLiteral("OKRES")).toInt();
         DB->CurrentNrRk = last.value(QStringLiteral("NRRK")).toInt() + (m == nrDok - 1 ? 0 : 1);
         return;

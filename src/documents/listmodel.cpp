@@ -80,7 +80,7 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
 void SortByName(Rows& rows, const QString& field) {
     QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(rows.begin(), rows.end(), [&](const QSqlRecord& a, const QSqlRecord& b) {
+    std::stable_sort(rows.begin(), rows.end(), [&](const DbRow& a, const DbRow& b) {
         return collator.compare(a.value(field).toString(), b.value(field).toString()) < 0;
     });
 }

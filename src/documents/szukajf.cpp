@@ -104,7 +104,7 @@ void TSzukajF::LoadList() {
     const QString prefix = EdSzukaj->text().toUpper();
     if (!prefix.isEmpty()) {
         rows.erase(std::remove_if(rows.begin(), rows.end(),
-                                  [&](const QSqlRecord& r) {
+                                  [&](const DbRow& r) {
                                       return !r.value(QStringLiteral("NAZWA"))
                                                   .toString()
                                                   .toUpper()
@@ -123,7 +123,7 @@ void TSzukajF::WybierzButClick() {
     int id = 0;
     QString name;
     if (row < Query1->AllRows().size()) {
-        const QSqlRecord& r = Query1->AllRows().at(row);
+        const DbRow& r = Query1->AllRows().at(row);
         id = r.value(QStringLiteral("ID_") + TableName).toInt();
         name = r.value(QStringLiteral("NAZWA")).toString();
     }

@@ -86,7 +86,7 @@ void TWyborKto::LoadList() {
     const QString part = EdSzukaj->text().toUpper();
     bool emptyName = false;
     rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [&](const QSqlRecord& r) {
+                              [&](const DbRow& r) {
                                   const QString name = r.value(QStringLiteral("KTO")).toString();
                                   // A line without a person and one with an empty person
                                   // give the same empty name: list it once.

@@ -128,9 +128,9 @@ void TCategoryList::Reload(int row) {
     DB->RunAction([&] { rows = DB->Select(kind_.ListSql()); });
     rows_ = rows;
     Model->setRowCount(0);
-    for (const QSqlRecord& r : rows_) {
+    for (const DbRow& r : rows_) {
         auto* name = new QStandardItem(r.value(QStringLiteral("NAZWA")).toString());
-        auto* carry = new QStandardItem(Polish::Money(r.value(kind_.carryColumn).toDouble()));
+        auto* carry = new QStandardItem(Money::FromVariant(r.value(kind_.carryColumn)).Display());
         carry->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Model->appendRow({name, carry});
         Model->setVerticalHeaderItem(Model->rowCount() - 1, new QStandardItem(QString()));
@@ -147,9 +147,9 @@ int TCategoryList::CurrentRow() const {
     return index.isValid() && index.row() < rows_.size() ? index.row() : -1;
 }
 
-QSqlRecord TCategoryList::Current() const {
+DbRow TCategoryList::Current() const {
     const int row = CurrentRow();
-    return row < 0 ? QSqlRecord() : rows_.at(row);
+    return row < 0 ? DbRow() : rows_.at(row);
 }
 
 int TCategoryList::CurrentId() const {
@@ -217,6 +217,7 @@ TCategoryEditor::TCategoryEditor(const CategoryKind& kind, QWidget* parent, cons
         EdNazwa->setMaxLength(kind.nameEditLimit);
     AddLabel(this, QStringLiteral("Wartość z przeniesienia"), QRect(16, 72, 200, 16));
     EdWartosc = AddEdit(this, "EdWartosc", QRect(16, 90, 150, 24));
+    Input::MarkAmountField(EdWartosc, QStringLiteral("Wartość z przeniesienia"));
     EdWartosc->setText(QStringLiteral("0"));
     ZapiszBut = AddButton(this, "ZapiszBut", QStringLiteral("Zapisz"), QRect(146, 150, 100, 34));
     ZamknijBut = AddButton(this, "ZamknijBut", QStringLiteral("Wyjdź"), QRect(254, 150, 100, 34));
@@ -235,9 +236,9 @@ bool TCategoryEditor::EdWartoscKeyPress(QLineEdit* sender, QChar key) {
 
 void TCategoryEditor::FormShow() {
     if (CategoryEntryMode() == 2 && List()) {
-        const QSqlRecord row = List()->Current();
+        const DbRow row = List()->Current();
         EdNazwa->setText(row.value(QStringLiteral("NAZWA")).toString());
-        EdWartosc->setText(Input::PlainAmount(row.value(kind_.carryColumn).toDouble()));
+        EdWartosc->setText(Input::PlainAmount(row.value(kind_.carryColumn)));
     } else {
         EdNazwa->clear();
         EdWartosc->setText(QStringLiteral("0"));
@@ -262,7 +263,7 @@ void TCategoryEditor::ZapiszButClick() {
     }
     if (EdWartosc->text().isEmpty())
         EdWartosc->setText(QStringLiteral("0"));
-    double carry = 0;
+    Money carry;
     if (!Input::ReadAmount(EdWartosc, &carry))
         return;
     const int id = correcting && List() ? List()->CurrentId() : 0;
@@ -278,7 +279,7 @@ void TCategoryEditor::ZapiszButClick() {
     accept();
 }
 
-bool TCategoryEditor::Save(bool correcting, int id, double carry) {
+bool TCategoryEditor::Save(bool correcting, int id, Money carry) {
     bool duplicate = false;
     bool saved = false;
     DB->RunAction([&] {
@@ -288,7 +289,7 @@ bool TCategoryEditor::Save(bool correcting, int id, double carry) {
         duplicate = !DB->Select(kind_.DuplicateSql(correcting), test).isEmpty();
         if (duplicate)
             return;
-        QVariantMap values{{QStringLiteral("NAZWA"), EdNazwa->text()}, {kind_.carryColumn, carry}};
+        QVariantMap values{{QStringLiteral("NAZWA"), EdNazwa->text()}, {kind_.carryColumn, carry.ToVariant()}};
         if (correcting)
             values.insert(QStringLiteral("WYBOR"), id);
         else

@@ -52,7 +52,7 @@ public:
     const CategoryKind& Kind() const { return kind_; }
     int Count() const { return rows_.size(); }
     // The list's current row; empty when the list is empty.
-    QSqlRecord Current() const;
+    DbRow Current() const;
     // Identifier of the current row; 0 when the list is empty.
     int CurrentId() const;
     int CurrentRow() const;
@@ -100,7 +100,7 @@ protected:
     virtual TCategoryList* List() const = 0;
 
 private:
-    bool Save(bool correcting, int id, double carry);
+    bool Save(bool correcting, int id, Money carry);
 
     const CategoryKind& kind_;
 };

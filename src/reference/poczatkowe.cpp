@@ -31,6 +31,8 @@ TPoczatkowe::TPoczatkowe(QWidget* parent)
     for (const auto& field : fields) {
         AddLabel(this, field.label, QRect(16, top + 4, 240, 16));
         *field.edit = AddEdit(this, field.name, QRect(262, top, 140, 24));
+        if (field.edit == &EdWartoscC || field.edit == &EdWartoscG)
+            Input::MarkAmountField(*field.edit, field.label);
         top += 36;
     }
     LBlokada = AddLabel(this, QString::fromUtf8(kLockText), QRect(16, 200, 390, 40), "LBlokada");
@@ -88,10 +90,10 @@ void TPoczatkowe::FormShow() {
         rows = DB->Select(QStringLiteral("SELECT * FROM STANP WHERE ID_STANP='1'"));
         locked = LedgerHasDocuments();
     });
-    const QSqlRecord row = rows.value(0);
+    const DbRow row = rows.value(0);
     auto amount = [&row](const char* column) {
         const QVariant v = row.value(QLatin1String(column));
-        return v.isNull() ? QString() : Input::PlainAmount(v.toDouble());
+        return v.isNull() ? QString() : Input::PlainAmount(v);
     };
     auto number = [&row](const char* column) {
         return row.value(QLatin1String(column)).toString();
@@ -105,7 +107,7 @@ void TPoczatkowe::FormShow() {
     EdWartoscC->setFocus();
 }
 
-bool TPoczatkowe::CheckFields(double* total, double* cash, int* nrDok, int* nrPoz, int* nrRk) {
+bool TPoczatkowe::CheckFields(Money* total, Money* cash, int* nrDok, int* nrPoz, int* nrRk) {
     if (EdWartoscC->text().isEmpty()) {
         Refuse(EdWartoscC,
                QStringLiteral("Musisz wpisać wartość początkową środków lub wpisać 0."));
@@ -159,7 +161,7 @@ bool TPoczatkowe::CheckFields(double* total, double* cash, int* nrDok, int* nrPo
 }
 
 void TPoczatkowe::ZapiszButClick() {
-    double total = 0, cash = 0;
+    Money total, cash;
     int nrDok = 0, nrPoz = 0, nrRk = 0;
     if (!CheckFields(&total, &cash, &nrDok, &nrPoz, &nrRk))
         return;
@@ -175,8 +177,8 @@ void TPoczatkowe::ZapiszButClick() {
                                 "SET WARTOSC=:WARTOSC, KASAWARTOSC=:KASAWARTOSC, "
                                 "LICZNIKSTART=:LICZNIKSTART,LICZNIKPOZ=:LICZNIKPOZ,NRK=:NRK\n"
                                 " WHERE ID_STANP='1'"),
-                 {{QStringLiteral("WARTOSC"), total},
-                  {QStringLiteral("KASAWARTOSC"), cash},
+                 {{QStringLiteral("WARTOSC"), total.ToVariant()},
+                  {QStringLiteral("KASAWARTOSC"), cash.ToVariant()},
                   {QStringLiteral("LICZNIKSTART"), nrDok},
                   {QStringLiteral("LICZNIKPOZ"), nrPoz},
                   {QStringLiteral("NRK"), nrRk}});

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/money.h"
 #include "shell/form.h"
 
 class QFrame;
@@ -34,7 +35,7 @@ public slots:
 
 private:
     void SetLocked(bool locked);
-    bool CheckFields(double* total, double* cash, int* nrDok, int* nrPoz, int* nrRk);
+    bool CheckFields(Money* total, Money* cash, int* nrDok, int* nrPoz, int* nrRk);
 };
 
 extern TPoczatkowe* Poczatkowe;

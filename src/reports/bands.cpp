@@ -46,8 +46,8 @@ void BandWriter::Add(double height, const DrawBand& draw) {
     y_ += height;
 }
 
-void BandWriter::AddRows(const QVector<QSqlRecord>& rows, double height,
-                         const std::function<void(Area&, const QSqlRecord&, int)>& draw) {
+void BandWriter::AddRows(const QVector<DbRow>& rows, double height,
+                         const std::function<void(Area&, const DbRow&, int)>& draw) {
     for (int i = 0; i < rows.size(); ++i)
         Add(height, [&](Area& area) { draw(area, rows[i], i); });
 }

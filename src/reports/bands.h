@@ -1,7 +1,7 @@
 #pragma once
 #include "reports/report.h"
 
-#include <QSqlRecord>
+#include "data/dbrow.h"
 #include <functional>
 
 using DrawBand = std::function<void(Area&)>;
@@ -23,8 +23,8 @@ class BandWriter {
     // Adds a band `height` millimetres high below the previous one.
     void Add(double height, const DrawBand& draw);
     // One band per row, drawn by draw(area, row, index from 0).
-    void AddRows(const QVector<QSqlRecord>& rows, double height,
-                 const std::function<void(Area&, const QSqlRecord&, int)>& draw);
+    void AddRows(const QVector<DbRow>& rows, double height,
+                 const std::function<void(Area&, const DbRow&, int)>& draw);
     // Starts the next page of the set at once.
     void NewPage();
     // Height left on the current page above the footer (0 before the first band).

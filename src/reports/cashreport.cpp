@@ -204,7 +204,7 @@ CashReportData LoadCashReport(int nrRk, const QDate& selected) {
     const Rows rows = DB->Select(QStringLiteral("SELECT * FROM DOKUMENT WHERE NRRK=:RK and "
                                                 "RODZAJDOK<>'WB' order by DATA,NRDOK,ID_DOKUMENT"),
                                  rk);
-    for (const QSqlRecord& r : rows) {
+    for (const DbRow& r : rows) {
         CashLine line;
         line.date = r.value(QStringLiteral("DATA")).toDate();
         line.numer = r.value(QStringLiteral("NUMER")).toString();

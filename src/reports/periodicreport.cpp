@@ -309,7 +309,7 @@ QVector<PeriodicCategory> ActiveCategories(const QString& table, const QString& 
     QVector<PeriodicCategory> categories;
     const Rows rows = DB->Select(QStringLiteral("SELECT * FROM ") + table +
                                  QStringLiteral(" WHERE US='0' ORDER BY ID_") + table);
-    for (const QSqlRecord& r : rows) {
+    for (const DbRow& r : rows) {
         PeriodicCategory c;
         c.id = r.value(QStringLiteral("ID_") + table).toInt();
         c.name = r.value(QStringLiteral("NAZWA")).toString().trimmed();
@@ -347,7 +347,7 @@ PeriodicLine OpeningLine(const PeriodicReportData& d) {
     l.amounts = PeriodicAmounts(d.revenues.size(), d.costs.size());
     if (stanp.isEmpty())
         return l;
-    const QSqlRecord& r = stanp.first();
+    const DbRow& r = stanp.first();
     l.nrPoz = r.value(QStringLiteral("LICZNIKPOZ")).toInt() - 1;
     l.nrDok = r.value(QStringLiteral("LICZNIKSTART")).toInt() - 1;
     l.number = QStringLiteral("BO");
@@ -357,7 +357,7 @@ PeriodicLine OpeningLine(const PeriodicReportData& d) {
     return l;
 }
 
-PeriodicLine LineOf(const QSqlRecord& r, const PeriodicReportData& d) {
+PeriodicLine LineOf(const DbRow& r, const PeriodicReportData& d) {
     PeriodicLine l;
     l.nrPoz = r.value(QStringLiteral("NRPOZ")).toInt();
     l.date = r.value(QStringLiteral("DATA")).toDate();
@@ -457,7 +457,7 @@ PeriodicReportData LoadPeriodicReport(int okres, const QDate& selected) {
         QStringLiteral("SELECT RODZAJP,RODZAJK,SUM(PRZYCHOD) AS PRZYCHOD,SUM(ROZCHOD) AS ROZCHOD "
                        "FROM DOKUMENT WHERE OKRES<:OKRES GROUP BY RODZAJP,RODZAJK"),
         period);
-    for (const QSqlRecord& r : earlier)
+    for (const DbRow& r : earlier)
         Book(d.brought, d, r.value(0).toInt(), ToCents(r.value(2)), r.value(1).toInt(),
              ToCents(r.value(3)));
 
@@ -470,7 +470,7 @@ PeriodicReportData LoadPeriodicReport(int okres, const QDate& selected) {
     const Rows rows = DB->Select(
         QStringLiteral("SELECT * FROM DOKUMENT WHERE OKRES=:OKRES ORDER BY NRPOZ,ID_DOKUMENT"),
         period);
-    for (const QSqlRecord& r : rows)
+    for (const DbRow& r : rows)
         Merge(d.lines, index, LineOf(r, d));
     std::stable_sort(d.lines.begin(), d.lines.end(),
                      [](const PeriodicLine& a, const PeriodicLine& b) {

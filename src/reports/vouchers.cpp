@@ -198,7 +198,7 @@ bool LoadVoucher(int nrDok, VoucherKind kind, VoucherData* data) {
     if (rows.isEmpty())
         return false;
     const bool kp = kind == VoucherKind::Kp;
-    const QSqlRecord& first = rows.first();
+    const DbRow& first = rows.first();
     VoucherData d;
     d.kind = kind;
     d.date = first.value(QStringLiteral("DATA")).toDate();
@@ -209,7 +209,7 @@ bool LoadVoucher(int nrDok, VoucherKind kind, VoucherData* data) {
     d.nrRk = first.value(QStringLiteral("NRRK")).toString();
     d.nrPoz = first.value(QStringLiteral("NRPOZ")).toString();
     double sum = 0;
-    for (const QSqlRecord& row : rows) {
+    for (const DbRow& row : rows) {
         VoucherLine line;
         line.amount =
             row.value(kp ? QStringLiteral("PRZYCHOD") : QStringLiteral("ROZCHOD")).toDouble();

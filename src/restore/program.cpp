@@ -1,5 +1,6 @@
 // The program Dearchiwizacja: puts the last backup copy back in place of
-// the database beside it.
+// the database in the data folder.
+#include "data/datafolder.h"
 #include "restore/form1.h"
 #include "shell/messageboxdialogs.h"
 #include "shell/qtpolish.h"
@@ -13,7 +14,7 @@ int main(int argc, char* argv[]) {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     InstallQtPolish();
     MessageBoxDialogs ui;
-    TForm1 form(QApplication::applicationDirPath(), ui);
+    TForm1 form(ProgramDataFolder(), ui);
     form.show();
     return app.exec();
 }

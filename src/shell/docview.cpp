@@ -267,15 +267,15 @@ void TDocView::SetCurrentRow(int row) {
     DBGrid1->scrollTo(Qglowna->index(row, column));
 }
 
-QSqlRecord TDocView::Selected() const {
+DbRow TDocView::Selected() const {
     const int row = CurrentRow();
     if (row < 0 || row >= Qglowna->AllRows().size())
-        return QSqlRecord();
+        return DbRow();
     return Qglowna->AllRows().at(row);
 }
 
 QVariant TDocView::Field(const char* name) const {
-    const QSqlRecord record = Selected();
+    const DbRow record = Selected();
     if (record.isEmpty())
         return QVariant(0);
     return record.value(QLatin1String(name));
@@ -371,12 +371,12 @@ bool TDocView::RequireSelection() {
 }
 
 bool TDocView::SelectedIsStill(int n) const {
-    const QSqlRecord shown = Selected();
+    const DbRow shown = Selected();
     const Rows rows = DB->Select(QStringLiteral("SELECT DATA,RODZAJDOK,NUMER FROM DOKUMENT WHERE NRDOK=:WYBOR"),
                                  {{QStringLiteral("WYBOR"), n}});
     if (rows.isEmpty())
         return false;
-    const QSqlRecord& now = rows.first();
+    const DbRow& now = rows.first();
     return now.value(0).toDate() == shown.value(QStringLiteral("DATA")).toDate() &&
            now.value(1).toString().trimmed() == shown.value(QStringLiteral("RODZAJDOK")).toString().trimmed() &&
            now.value(2).toString() == shown.value(QStringLiteral("NUMER")).toString();

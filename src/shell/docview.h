@@ -61,7 +61,7 @@ public:
     int CurrentRow() const;
     void SetCurrentRow(int row);
     // The selected document's line; empty when the register is empty.
-    QSqlRecord Selected() const;
+    DbRow Selected() const;
     // A value of the selected line; 0 / empty when the register is empty.
     QVariant Field(const char* name) const;
     int SelectedNrDok() const { return Field("NRDOK").toInt(); }

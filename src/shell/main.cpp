@@ -31,7 +31,7 @@
 #include <QToolButton>
 
 TMain* Main = nullptr;
-QString TMain::GuardPath = SingleInstance::DefaultPath();
+QString TMain::GuardPath;
 
 TMain::TMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Main"));
@@ -186,7 +186,8 @@ void TMain::showEvent(QShowEvent* event) {
 }
 
 void TMain::FormShow() {
-    guard_ = std::make_unique<SingleInstance>(GuardPath);
+    guard_ = std::make_unique<SingleInstance>(
+        GuardPath.isEmpty() ? SingleInstance::DefaultPath(DB->ProgramDir()) : GuardPath);
     if (!guard_->Acquire()) {
         DB->Ui().Show(QStringLiteral("Błąd"), QStringLiteral("Jest już uruchomiony program."),
                       MsgIcon::Exclamation);

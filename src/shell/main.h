@@ -60,7 +60,8 @@ public:
     QToolButton* UsunBut = nullptr;
     QToolButton* ZamknijBut = nullptr;
 
-    // Where the guard against a second copy keeps its lock (tests move it).
+    // Where the guard against a second copy keeps its lock; empty: the lock
+    // of the program folder (tests move it).
     static QString GuardPath;
 
     // Reads PARAMETRY into AutoKp and ManualRk; false (message shown) when

@@ -28,7 +28,7 @@ TParametry::TParametry(QWidget* parent)
 void TParametry::FormShow() {
     Rows rows;
     DB->RunAction([&] { rows = DB->Select(QStringLiteral("SELECT * FROM PARAMETRY")); });
-    const QSqlRecord row = rows.value(0);
+    const DbRow row = rows.value(0);
     CheckKp->setChecked(row.value(QStringLiteral("AUTOKP")).toInt() != 0);
     CheckRk->setChecked(row.value(QStringLiteral("AUTORK")).toInt() != 0);
     CheckKp->setFocus();

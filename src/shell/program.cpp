@@ -1,9 +1,11 @@
 // The program Orva: splash, every window and the data module, main window.
+#include "data/datafolder.h"
 #include "data/db.h"
 #include "shell/main.h"
 #include "shell/qtpolish.h"
 #include "shell/splash.h"
 #include "shell/startup.h"
+#include "shell/termination.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,14 +19,15 @@ int main(int argc, char* argv[]) {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     InstallQtPolish();
 
+    const QString dataFolder = ProgramDataFolder();
     auto* splash = new TSplash;
-    splash->ProgressBar->setRange(0, StartupSteps(QApplication::applicationDirPath()).size());
+    splash->ProgressBar->setRange(0, StartupSteps(dataFolder).size());
     splash->ProgressBar->setValue(0);
     splash->show();
     splash->repaint();
     app.processEvents();
 
-    CreateAll(QApplication::applicationDirPath(), [splash](int done, int) {
+    CreateAll(dataFolder, [splash](int done, int) {
         splash->ProgressBar->setValue(done);
         splash->repaint();
         QApplication::processEvents();
@@ -39,7 +42,11 @@ int main(int argc, char* argv[]) {
     splash->close();
     delete splash;
 
+    Termination::Install();
     Main->showMaximized();
+    // Showing the main window made the first connection, and with it
+    // Firebird's own signal handlers: ours go back in front of them.
+    Termination::Install();
     const int code = app.exec();
     delete Main;
     delete DB;

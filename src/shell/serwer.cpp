@@ -1,6 +1,7 @@
 #include "shell/serwer.h"
 
 #include "data/db.h"
+#include "data/staleini.h"
 #include "shell/main.h"
 
 #include <QGroupBox>
@@ -77,7 +78,15 @@ void TSerwer::ZapiszButClick() {
             MsgIcon::None);
         return;
     }
-    TDB::WriteServerName(DB->ProgramDir(), server);
+    // The next start reads stale.ini: when it cannot hold the new name, the
+    // connection stays as it is and the dialog open, so nothing changes
+    // behind the treasurer's back.
+    QString why;
+    if (!SaveServerName(DB->ProgramDir(), server, &why)) {
+        DB->Ui().Show(QStringLiteral("Błąd"), why, MsgIcon::Error);
+        EdServer->setFocus();
+        return;
+    }
     DB->Disconnect();
     DB->ServerName = server;
     if (!DB->Connect()) {

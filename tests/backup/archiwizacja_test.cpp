@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -112,6 +113,8 @@ void ArchiwizacjaTest::backupWritesCopyAndProgramWorksOn() {
     QVERIFY(!d.isVisible());
     QCOMPARE(KopiaFiles(t), QStringList{QStringLiteral("ORVA.GBK")});
     QVERIFY(ReadFile(copy).size() > 1000);
+    // Any member of the data folder's group may restore it, not only its maker.
+    QVERIFY(QFileInfo(copy).permissions() & QFileDevice::ReadGroup);
     QVERIFY(t.db().IsConnected());
     QCOMPARE(DocView->Qglowna->rowCount(), 4);
     QCOMPARE(DocView->CurrentRow(), 3);

@@ -8,7 +8,7 @@
 #include "shell/docview.h"
 
 #include <QApplication>
-#include <QSqlRecord>
+#include "data/dbrow.h"
 #include <QTimer>
 
 void CreateDocumentWindows(QWidget* parent) {

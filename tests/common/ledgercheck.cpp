@@ -13,7 +13,7 @@ QString CheckLedger(TDB& db) {
         "FROM DOKUMENT GROUP BY NRDOK ORDER BY NRDOK"));
     int previousPoz = 0;
     int previousOkres = 0;
-    for (const QSqlRecord& d : docs) {
+    for (const DbRow& d : docs) {
         const int nr = d.value(0).toInt();
         const QString where = QStringLiteral("document %1: ").arg(nr);
         if (nr != expectedNr)
@@ -60,7 +60,7 @@ double DocumentBalance(TDB& db, int nrdok) {
 
 QList<int> CashReports(TDB& db) {
     QList<int> list;
-    for (const QSqlRecord& r : db.Select(QStringLiteral("SELECT NRRK FROM DOKUMENT ORDER BY NRDOK")))
+    for (const DbRow& r : db.Select(QStringLiteral("SELECT NRRK FROM DOKUMENT ORDER BY NRDOK")))
         list << r.value(0).toInt();
     return list;
 }

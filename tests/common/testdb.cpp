@@ -1,4 +1,5 @@
 #include "common/testdb.h"
+#include "common/testserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,10 +31,17 @@ QString TestDb::Template() {
     return path;
 }
 
-TestDb::TestDb() {
+TestDb::TestDb(Through through) {
     if (!QFile::copy(Template(), path()))
         qFatal("Cannot copy the test database");
     QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+    if (through == Through::Server) {
+        QString why;
+        const QString server = TestServer::Address(&why);
+        if (server.isEmpty())
+            qFatal("%s", qPrintable(why));
+        TDB::WriteServerName(dir_.path(), server);
+    }
     db_ = std::make_unique<TDB>(dir_.path());
     db_->SetUi(&ui_);
     db_->SetMainState(&state_);

@@ -6,11 +6,15 @@
 #include <memory>
 
 // A fresh database made from db/schema.sql in a temporary program folder,
-// opened through the embedded engine. It becomes the program's DB while the
-// fixture lives, with scripted dialogs and its own main-window state.
+// opened through the embedded engine or, for tests of several workstations,
+// through the private test server (the folder's stale.ini then names it; the
+// server runs on this computer, so the file's path is the same for both).
+// It becomes the program's DB while the fixture lives, with scripted dialogs
+// and its own main-window state.
 class TestDb {
 public:
-    TestDb();
+    enum class Through { Embedded, Server };
+    explicit TestDb(Through through = Through::Embedded);
     ~TestDb();
 
     TDB& db() { return *db_; }

@@ -2,7 +2,7 @@
 
 #include "shell/docview.h"
 
-#include <QSqlRecord>
+#include "data/dbrow.h"
 
 TestWindow::TestWindow(TestDb& t) : t_(t) {
     TMain::GuardPath = guardDir_.filePath(QStringLiteral("Orva.lock"));
@@ -23,7 +23,7 @@ TestWindow::~TestWindow() {
 QString LedgerSnapshot(TDB& db) {
     QStringList lines;
     const Rows rows = db.Select(QStringLiteral("SELECT * FROM DOKUMENT ORDER BY ID_DOKUMENT"));
-    for (const QSqlRecord& r : rows) {
+    for (const DbRow& r : rows) {
         QStringList values;
         for (int i = 0; i < r.count(); ++i)
             values << r.value(i).toString();

@@ -3,7 +3,7 @@
 #include "data/polish.h"
 
 #include <QFile>
-#include <QSqlQuery>
+
 #include <QProcess>
 #include <QTest>
 #include <QThread>

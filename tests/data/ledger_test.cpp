@@ -3,7 +3,7 @@
 #include "common/testdb.h"
 
 #include <QRandomGenerator>
-#include <QSqlQuery>
+
 #include <QTest>
 
 namespace {
@@ -23,7 +23,7 @@ class WatchingDialogs : public ScriptedDialogs {
     bool heldWhileAsking = false;
 };
 
-QString Money(double v) {
+QString Sql(double v) {
     return QString::number(v, 'f', 2);
 }
 
@@ -32,10 +32,10 @@ QString RowSql(int nrdok, int nrpoz, const QString& kind, double in, double out,
     return QStringLiteral(
                "INSERT INTO DOKUMENT (DATA,PRZYCHOD,ROZCHOD,NRDOK,NRPOZ,RODZAJDOK,POZOSTALESR,"
                "OKRES,NRRK) VALUES ('%1',%2,%3,%4,%5,'%6',%7,%8,%9)")
-        .arg(date, Money(in), Money(out))
+        .arg(date, Sql(in), Sql(out))
         .arg(nrdok)
         .arg(nrpoz)
-        .arg(kind, Money(balance))
+        .arg(kind, Sql(balance))
         .arg(okres)
         .arg(nrrk < 0 ? QStringLiteral("NULL") : QString::number(nrrk));
 }
@@ -46,7 +46,7 @@ QString RowSql(int nrdok, int nrpoz, const QString& kind, double in, double out,
 // Documents are numbered from 1, positions from 2; balances run from
 // opening, the first line of a two-line KP holding the balance after it.
 void WriteLedger(TestDb& t, const QStringList& docs, double opening = 0) {
-    QStringList sql{QStringLiteral("UPDATE STANP SET WARTOSC=%1").arg(Money(opening))};
+    QStringList sql{QStringLiteral("UPDATE STANP SET WARTOSC=%1").arg(Sql(opening))};
     double balance = opening;
     int nrdok = 0;
     for (const QString& doc : docs) {
@@ -67,13 +67,13 @@ void WriteLedger(TestDb& t, const QStringList& docs, double opening = 0) {
 // "NRDOK/NRPOZ/NRRK/POZOSTALESR" of every row, in the order written.
 QStringList Snapshot(TestDb& t) {
     QStringList out;
-    for (const QSqlRecord& r : t.db().Select(QStringLiteral(
+    for (const DbRow& r : t.db().Select(QStringLiteral(
              "SELECT NRDOK,NRPOZ,NRRK,POZOSTALESR FROM DOKUMENT ORDER BY ID_DOKUMENT")))
         out << QStringLiteral("%1/%2/%3/%4")
                    .arg(r.value(0).toInt())
                    .arg(r.value(1).toInt())
                    .arg(r.isNull(2) ? QStringLiteral("-") : r.value(2).toString())
-                   .arg(Money(r.value(3).toDouble()));
+                   .arg(Sql(r.value(3).toDouble()));
     return out;
 }
 
@@ -82,24 +82,24 @@ const char* const kNegative = "Uwaga w niektórych pozycjach stan środków wysz
 // --- the walks as a row-by-row reading of the ledger, one statement at a
 // time, to hold the engine's results against ---------------------------
 
-float ReferenceBalance(TDB& db, int d, int back, int* negatives) {
+// Exact in grosze, as the engine; identical to the single-precision rule
+// wherever that rule is exact.
+Money ReferenceBalance(TDB& db, int d, int back, int* negatives) {
     const Rows p =
         db.Select(QStringLiteral("SELECT NRDOK,MAX(POZOSTALESR) as POZOSTALESR FROM DOKUMENT "
                                  "WHERE NRDOK=:WYBOR GROUP BY NRDOK"),
                   {{QStringLiteral("WYBOR"), d - back}});
-    const float prior =
-        p.isEmpty()
-            ? static_cast<float>(db.Scalar(QStringLiteral("SELECT WARTOSC FROM STANP")).toDouble())
-            : static_cast<float>(p[0].value(1).toDouble());
+    const Money prior = p.isEmpty()
+                            ? Money::FromVariant(db.Scalar(QStringLiteral("SELECT WARTOSC FROM STANP")))
+                            : Money::FromVariant(p[0].value(1));
     const Rows s =
         db.Select(QStringLiteral("SELECT NRDOK,SUM(PRZYCHOD) as PRZYCHOD, SUM(ROZCHOD) AS ROZCHOD "
                                  "FROM DOKUMENT WHERE NRDOK=:WYBOR GROUP BY NRDOK"),
                   {{QStringLiteral("WYBOR"), d}});
-    const float in = s.isEmpty() ? 0 : static_cast<float>(s[0].value(1).toDouble());
-    const float out = s.isEmpty() ? 0 : static_cast<float>(s[0].value(2).toDouble());
-    const float balance = static_cast<float>(
-        TDB::RoundMoney(static_cast<float>(static_cast<long double>(prior) + in - out)));
-    if (balance < 0)
+    const Money in = s.isEmpty() ? Money() : Money::FromVariant(s[0].value(1));
+    const Money out = s.isEmpty() ? Money() : Money::FromVariant(s[0].value(2));
+    const Money balance = prior + in - out;
+    if (balance < Money())
         ++*negatives;
     return balance;
 }
@@ -114,11 +114,11 @@ Rows ReferenceWalkRows(TDB& db, int after) {
 
 int ReferenceRecompute(TDB& db, int after, int back) {
     int negatives = 0;
-    for (const QSqlRecord& r : ReferenceWalkRows(db, after)) {
+    for (const DbRow& r : ReferenceWalkRows(db, after)) {
         const int d = r.value(0).toInt();
-        const float balance = ReferenceBalance(db, d, back, &negatives);
+        const Money balance = ReferenceBalance(db, d, back, &negatives);
         db.Exec(QStringLiteral("UPDATE DOKUMENT SET POZOSTALESR=:POZOSTALESR WHERE NRDOK=:WYBOR"),
-                {{QStringLiteral("POZOSTALESR"), static_cast<double>(balance)},
+                {{QStringLiteral("POZOSTALESR"), balance.ToVariant()},
                  {QStringLiteral("WYBOR"), d}});
     }
     return negatives;
@@ -127,7 +127,7 @@ int ReferenceRecompute(TDB& db, int after, int back) {
 int ReferenceResequence(TDB& db, int deleted, int wasWb, int shift, int back) {
     const bool formB = db.Main().ManualRk != 1 && wasWb != 0;
     int negatives = 0;
-    for (const QSqlRecord& r : ReferenceWalkRows(db, deleted)) {
+    for (const DbRow& r : ReferenceWalkRows(db, deleted)) {
         const int d = r.value(0).toInt();
         const bool withRk = formB && db.Main().NextIsWb == 0 &&
                             r.value(3).toString().trimmed() != QLatin1String("WB");
@@ -137,7 +137,7 @@ int ReferenceResequence(TDB& db, int deleted, int wasWb, int shift, int back) {
         if (withRk)
             p[QStringLiteral("NRRK")] = r.value(2).toInt() + shift;
         p[QStringLiteral("POZOSTALESR")] =
-            static_cast<double>(ReferenceBalance(db, d, back, &negatives));
+            ReferenceBalance(db, d, back, &negatives).ToVariant();
         db.Exec(QStringLiteral(
                     "UPDATE DOKUMENT SET NRDOK=:NRDOK,NRPOZ=:NRPOZ,POZOSTALESR=:POZOSTALESR %1"
                     "WHERE NRDOK=:WYBOR")
@@ -182,7 +182,7 @@ void LedgerTest::emptyLedgerTakesOpeningValues() {
         QVERIFY(ok);
         QCOMPARE(t.db().NextNrDok, 1);
         QCOMPARE(t.db().NextNrPoz, 5);
-        QCOMPARE(t.db().LastBalance, 100.0f);
+        QCOMPARE(t.db().LastBalance.Grosze(), 10000LL);
         QCOMPARE(t.db().CurrentOkres, 1);
         QCOMPARE(t.db().CurrentNrRk, 3);
         QCOMPARE(t.db().PreviousNrRk, 0);
@@ -247,7 +247,7 @@ void LedgerTest::monthGuard() {
     QCOMPARE(t.db().NextNrDok, 9);
     QCOMPARE(t.db().NextNrPoz, newMonth ? 14 : 11);
     QCOMPARE(t.db().CurrentOkres, newMonth ? 5 : 4);
-    QCOMPARE(t.db().LastBalance, 75.0f);
+    QCOMPARE(t.db().LastBalance.Grosze(), 7500LL);
 }
 
 void LedgerTest::balanceIsAfterWholeLastDocument() {
@@ -258,7 +258,7 @@ void LedgerTest::balanceIsAfterWholeLastDocument() {
            RowSql(2, 3, QStringLiteral("KP"), 60, 0, 110, 1),
            RowSql(2, 3, QStringLiteral("KP"), 40, 0, 50, 1)});
     QVERIFY(t.db().RunAction([&] { QVERIFY(t.db().PrepareNextDocument(3, 2011)); }));
-    QCOMPARE(t.db().LastBalance, 110.0f);
+    QCOMPARE(t.db().LastBalance.Grosze(), 11000LL);
     QCOMPARE(t.db().NextNrDok, 3);
     QCOMPARE(t.db().NextNrPoz, 4);
 }
@@ -565,7 +565,7 @@ void LedgerTest::cashOnHand() {
     WriteLedger(t, {"KP 300 1", "KW 150 1", "WB 1000 -"});
     t.Run({QStringLiteral("UPDATE STANP SET KASAWARTOSC=200")});
     bool result = !covered;
-    QVERIFY(t.db().RunAction([&] { result = t.db().CashOnHand(static_cast<float>(amount)); }));
+    QVERIFY(t.db().RunAction([&] { result = t.db().CashOnHand(Money::FromValue(amount)); }));
     QCOMPARE(result, covered);
     QCOMPARE(t.Value(QStringLiteral("SELECT COUNT(*) FROM TEMPRK")).toInt(), 0);
 }

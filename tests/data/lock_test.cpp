@@ -22,7 +22,7 @@ void WriteDocument(TDB& db, const QString& date) {
         {{QStringLiteral("DATA"), date},
          {QStringLiteral("NRDOK"), db.NextNrDok},
          {QStringLiteral("NRPOZ"), db.NextNrPoz},
-         {QStringLiteral("POZOSTALESR"), static_cast<double>(TDB::RoundMoney(db.LastBalance + 1))},
+         {QStringLiteral("POZOSTALESR"), (db.LastBalance + Money::FromGrosze(100)).ToVariant()},
          {QStringLiteral("OKRES"), db.CurrentOkres},
          {QStringLiteral("NRRK"), db.CurrentNrRk}});
 }
@@ -132,7 +132,7 @@ void LockTest::newMonthOpenedElsewhereWhileAsking() {
     QCOMPARE(t.db().NextNrDok, 3);
     QCOMPARE(t.db().NextNrPoz, 7); // after the other's 6, no second jump
     QCOMPARE(t.db().CurrentOkres, 2);
-    QCOMPARE(t.db().LastBalance, 11.0f);
+    QCOMPARE(t.db().LastBalance.Grosze(), 1100LL);
 }
 
 QTEST_GUILESS_MAIN(LockTest)

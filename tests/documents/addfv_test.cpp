@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QSqlRecord>
+#include "data/dbrow.h"
 
 class AddFvTest : public QObject {
     Q_OBJECT
@@ -132,8 +132,7 @@ void AddFvTest::checks_data() {
         << "EdKomu";
     QTest::newRow("value beyond the money columns")
         << QStringList{"Czynsz", "FV 1", "1000000000", "x", "", ""} << false
-        << "Zbyt duża kwota. Największa kwota, jaką można zapisać, to "
-           "999\u00a0999\u00a0999,99."
+        << "Zbyt duża kwota w polu „Wartość rozchodu”. Największa kwota, jaką można zapisać, to 999\u00a0999\u00a0999,99."
         << "Dane"
         << "EdWartosc";
 }
@@ -245,7 +244,7 @@ void AddFvTest::writesLine() {
     QVERIFY2(f.t.ui().messages.isEmpty(), qPrintable(f.t.ui().Texts().join('\n')));
     const auto rows = DB->Select(QStringLiteral("SELECT * FROM DOKUMENT"));
     QCOMPARE(rows.size(), 1);
-    const QSqlRecord& r = rows.first();
+    const DbRow& r = rows.first();
     QCOMPARE(r.value("DATA").toDate(), QDate(2012, 9, 3));
     QCOMPARE(r.value("PRZYCHOD").toDouble(), 0.0);
     QCOMPARE(r.value("ROZCHOD").toDouble(), 49.9);
@@ -312,10 +311,10 @@ void AddFvTest::keyFilters() {
     EntryFixture f;
     OpenNew(f);
     QTest::keyClicks(AddFv->EdWartosc, QStringLiteral("1.2,3,a4"));
-    QCOMPARE(AddFv->EdWartosc->text(), QStringLiteral("12,34"));
+    QCOMPARE(AddFv->EdWartosc->text(), QStringLiteral("1,23")); // the full stop is the comma
     AddFv->EdWartosc->clear();
     QTest::keyClick(AddFv->EdWartosc, Qt::Key_Comma);
-    QCOMPARE(AddFv->EdWartosc->text(), QString());
+    QCOMPARE(AddFv->EdWartosc->text(), QStringLiteral(",")); // "0," begun
     QVERIFY(f.t.ui().messages.isEmpty());
     QTest::keyClick(AddFv->EdRodzaj, Qt::Key_C);
     QCOMPARE(AddFv->EdRodzaj->text(), QString());

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSqlRecord>
+#include "data/dbrow.h"
 #include <QToolButton>
 
 class AddKpTest : public QObject {
@@ -58,7 +58,7 @@ void OpenNew(EntryFixture& f) {
     f.t.ui().Clear();
 }
 
-QVector<QSqlRecord> Lines() {
+QVector<DbRow> Lines() {
     return DB->Select(QStringLiteral("SELECT * FROM DOKUMENT ORDER BY ID_DOKUMENT"));
 }
 } // namespace
@@ -172,17 +172,16 @@ void AddKpTest::checks_data() {
         << "EdRodzajPD";
     QTest::newRow("second value a lone comma")
         << QStringList{"Składki", "7", "10", "x", "", "Inne", ","} << false
-        << "Wpisana wartość „,” nie jest poprawną kwotą."
+        << "Wpisana wartość „,” w polu „Wartość przychodu (druga kategoria)” nie jest poprawną kwotą. Wpisz kwotę cyframi, z przecinkiem przed groszami, np. 1250,50."
         << "Dane"
         << "EdWartoscPD";
-    const QString tooLarge = QStringLiteral(
-        "Zbyt duża kwota. Największa kwota, jaką można zapisać, to 999\u00a0999\u00a0999,99.");
+    const QString tooLarge = QStringLiteral("Zbyt duża kwota w polu „Wartość przychodu”. Największa kwota, jaką można zapisać, to 999\u00a0999\u00a0999,99.");
     QTest::newRow("value beyond the money columns")
         << QStringList{"Składki", "7", "1000000000", "x", "", "", ""} << false << tooLarge << "Dane"
         << "EdWartoscP";
     QTest::newRow("second value beyond the money columns")
         << QStringList{"Składki", "7", "1", "x", "", "Inne", "99999999999999999999"} << false
-        << tooLarge << "Dane"
+        << QStringLiteral("Zbyt duża kwota w polu „Wartość przychodu (druga kategoria)”. Największa kwota, jaką można zapisać, to 999\u00a0999\u00a0999,99.") << "Dane"
         << "EdWartoscPD";
 }
 
@@ -220,10 +219,19 @@ void AddKpTest::writesLines_data() {
     QTest::newRow("second value 0") << "50"
                                     << "5"
                                     << "0" << 5.0 << 0.0 << 55.0 << 55.0;
-    // Each step narrowed to single precision and rounded halves up.
-    QTest::newRow("fractions of a grosz") << "100"
-                                          << "10,005"
-                                          << "0,005" << 10.01 << 0.01 << 110.01 << 110.02;
+    // Exact to the grosz where single precision was not.
+    QTest::newRow("past 131 072") << "0"
+                                  << "131072,01"
+                                  << "" << 131072.01 << 0.0 << 131072.01 << 0.0;
+    QTest::newRow("a grosz on 170 000,01") << "170000.01"
+                                           << "0,01"
+                                           << "" << 0.01 << 0.0 << 170000.02 << 0.0;
+    QTest::newRow("grosze on a million") << "1000000"
+                                         << "0,04"
+                                         << "0,03" << 0.04 << 0.03 << 1000000.04 << 1000000.07;
+    QTest::newRow("the largest amount") << "0"
+                                        << "999999999,99"
+                                        << "" << 999999999.99 << 0.0 << 999999999.99 << 0.0;
 }
 
 void AddKpTest::writesLines() {
@@ -251,7 +259,7 @@ void AddKpTest::writesLines() {
     const auto lines = Lines();
     QCOMPARE(lines.size(), second.isEmpty() ? 1 : 2);
     for (int i = 0; i < lines.size(); ++i) {
-        const QSqlRecord& r = lines.at(i);
+        const DbRow& r = lines.at(i);
         QCOMPARE(r.value("NRDOK").toInt(), 5);
         QCOMPARE(r.value("NRPOZ").toInt(), 20);
         QCOMPARE(r.value("DATA").toDate(), QDate(2011, 3, 14));
@@ -335,15 +343,18 @@ void AddKpTest::amountKeys_data() {
     QTest::newRow("one comma only") << "EdWartoscP"
                                     << "12,5,0"
                                     << "12,50";
-    QTest::newRow("full stop refused") << "EdWartoscP"
-                                       << "1.5"
-                                       << "15";
+    QTest::newRow("full stop is the comma") << "EdWartoscP"
+                                            << "1.5"
+                                            << "1,5";
+    QTest::newRow("third decimal refused") << "EdWartoscP"
+                                           << "2,675"
+                                           << "2,67";
     QTest::newRow("letters and signs refused") << "EdWartoscP"
                                                << "a1-b2 e+"
                                                << "12";
-    QTest::newRow("lone comma is no number") << "EdWartoscP"
-                                             << ","
-                                             << "";
+    QTest::newRow("leading comma stays") << "EdWartoscP"
+                                         << ",5"
+                                         << ",5";
     QTest::newRow("second value: one comma") << "EdWartoscPD"
                                              << "3,,2.1"
                                              << "3,21";
@@ -379,7 +390,7 @@ void AddKpTest::secondCategoryEnabledByFirstAcceptedKey() {
         return std::none_of(group.begin(), group.end(), [](QWidget* w) { return w->isEnabled(); });
     };
     QVERIFY(disabled());
-    QTest::keyClicks(AddKp->EdWartoscP, QStringLiteral("x."));
+    QTest::keyClicks(AddKp->EdWartoscP, QStringLiteral("x-"));
     QVERIFY(disabled());
     QTest::keyClick(AddKp->EdWartoscP, Qt::Key_7);
     QVERIFY(enabled());

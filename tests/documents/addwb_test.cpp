@@ -6,7 +6,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlRecord>
+#include "data/dbrow.h"
 #include <QToolButton>
 
 class AddWbTest : public QObject {
@@ -99,11 +99,11 @@ void AddWbTest::checks_data() {
         << "EdOpis";
     QTest::newRow("second revenue a lone comma")
         << QStringList{"3", "", "Odsetki:1", "", "Odsetki:,", "x"} << false
-        << "Wpisana wartość „,” nie jest poprawną kwotą."
+        << "Wpisana wartość „,” w polu „Wartość przychodu” nie jest poprawną kwotą. Wpisz kwotę cyframi, z przecinkiem przed groszami, np. 1250,50."
         << "EdWartoscPD";
     QTest::newRow("amount beyond the money columns")
         << QStringList{"3", "Opłaty:1000000000", "", "", "", "x"} << false
-        << "Zbyt duża kwota. Największa kwota, jaką można zapisać, to 999\u00a0999\u00a0999,99."
+        << "Zbyt duża kwota w polu „Wartość kosztu”. Największa kwota, jaką można zapisać, to 999\u00a0999\u00a0999,99."
         << "EdWartoscK";
 }
 
@@ -187,7 +187,7 @@ void AddWbTest::writesLines() {
     QVERIFY(!AddWb->isVisible());
     const auto rows = DB->Select(QStringLiteral("SELECT * FROM DOKUMENT ORDER BY ID_DOKUMENT"));
     QStringList written;
-    for (const QSqlRecord& r : rows) {
+    for (const DbRow& r : rows) {
         written << QStringLiteral("%1/%2/%3/%4")
                        .arg(r.value("PRZYCHOD").toDouble())
                        .arg(r.value("ROZCHOD").toDouble())
@@ -221,7 +221,7 @@ void AddWbTest::secondPairsEnabledByTyping() {
         return std::count_if(ws.begin(), ws.end(), [](QWidget* w) { return w->isEnabled(); });
     };
     QCOMPARE(count(cost) + count(revenue), 0);
-    QTest::keyClicks(AddWb->EdWartoscP, QStringLiteral("x."));
+    QTest::keyClicks(AddWb->EdWartoscP, QStringLiteral("x-"));
     QCOMPARE(count(revenue), 0);
     QTest::keyClicks(AddWb->EdWartoscP, QStringLiteral("12,5"));
     QCOMPARE(AddWb->EdWartoscP->text(), QStringLiteral("12,5"));
@@ -229,9 +229,9 @@ void AddWbTest::secondPairsEnabledByTyping() {
     QCOMPARE(count(cost), 0);
     QTest::keyClick(AddWb->EdWartoscK, Qt::Key_3);
     QCOMPARE(count(cost), 5);
-    // A lone comma typed first does not stay.
+    // A comma typed first stays: it begins "0,".
     QTest::keyClick(AddWb->EdWartoscKD, Qt::Key_Comma);
-    QCOMPARE(AddWb->EdWartoscKD->text(), QString());
+    QCOMPARE(AddWb->EdWartoscKD->text(), QStringLiteral(","));
 }
 
 void AddWbTest::zeroStatementEnteredAndLeft() {
@@ -327,7 +327,7 @@ void AddWbTest::secondRevenueAmountCheckedWithItsCategory() {
     QTest::keyClick(AddWb->EdWartoscPD, Qt::Key_Comma);
     QCOMPARE(AddWb->EdWartoscPD->text(), QStringLiteral(","));
     AddWb->EdRodzajPD->setText(QStringLiteral("Odsetki"));
-    QCOMPARE(AddWb->EdWartoscPD->text(), QString());
+    QCOMPARE(AddWb->EdWartoscPD->text(), QStringLiteral(","));
 }
 
 QTEST_MAIN(AddWbTest)

@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QSqlRecord>
 #include <QTabWidget>
+#include "data/dbrow.h"
 #include <QTest>
 #include <QToolButton>
 
@@ -96,7 +96,7 @@ void FlowTest::documentsEnteredThroughTheMainWindow() {
     QVERIFY2(t.ui().messages.isEmpty(), qPrintable(t.ui().Texts().join('\n')));
 
     QStringList shown;
-    for (const QSqlRecord& r : DocView->Qglowna->AllRows())
+    for (const DbRow& r : DocView->Qglowna->AllRows())
         shown << QStringLiteral("%1 %2 %3 RK%4 okres %5 %6")
                      .arg(r.value("NRDOK").toInt())
                      .arg(r.value("RODZAJDOK").toString(), r.value("NUMER").toString(),

@@ -26,7 +26,7 @@ class SearchTest : public QObject {
 namespace {
 QStringList Listed(ListModel* model, const QString& field) {
     QStringList names;
-    for (const QSqlRecord& r : model->AllRows())
+    for (const DbRow& r : model->AllRows())
         names << r.value(field).toString();
     return names;
 }

@@ -206,9 +206,12 @@ void CategoriesTest::editorInput_data() {
     QTest::addColumn<QString>("message"); // empty: saved
     QTest::addColumn<QString>("stored");  // NAZWA||'/'||carry of the new row
     const QString forty(40, QLatin1Char('n'));
-    const QString amount =
-        QStringLiteral("Niepoprawna kwota. Wpisz kwotę cyframi, z przecinkiem przed groszami "
-                       "i najwyżej dwiema cyframi po nim, np. 1250,50.");
+    const auto amount = [](const QString& typed) {
+        return QStringLiteral("Wpisana wartość „%1” w polu „Wartość z przeniesienia” nie jest "
+                              "poprawną kwotą. Wpisz kwotę cyframi, z przecinkiem przed groszami, "
+                              "np. 1250,50.")
+            .arg(typed);
+    };
     QTest::newRow("empty carry saved as 0") << true << "Czynsz"
                                             << ""
                                             << ""
@@ -236,9 +239,18 @@ void CategoriesTest::editorInput_data() {
                                         << "0"
                                         << "" << forty + "/0.00";
     QTest::newRow("pasted letters") << true << "Czynsz"
-                                    << "1a" << amount << "";
+                                    << "1a" << amount("1a") << "";
     QTest::newRow("lone separator") << false << "Czynsz"
-                                    << "," << amount << "";
+                                    << "," << amount(",") << "";
+    QTest::newRow("pasted display format") << false << "Czynsz"
+                                           << "1\u00a0250,50"
+                                           << ""
+                                           << "Czynsz/1250.50";
+    QTest::newRow("three decimals") << false << "Czynsz"
+                                    << "2,675"
+                                    << "Kwota w polu „Wartość z przeniesienia” ma więcej niż dwie "
+                                       "cyfry po przecinku. Wpisz kwotę co do grosza, np. 1250,50."
+                                    << "";
 }
 
 void CategoriesTest::editorInput() {
@@ -268,7 +280,7 @@ void CategoriesTest::correctShowsAndUpdatesTheCurrentRow() {
     f.list->SMDBGrid1->setCurrentIndex(f.list->Model->index(1, 0));
     QVERIFY(f.Press(&TCategoryList::PoprawButClick, [&] {
         QCOMPARE(f.editor->EdNazwa->text(), QStringLiteral("Darowizny"));
-        QCOMPARE(f.editor->EdWartosc->text(), QStringLiteral("12,5"));
+        QCOMPARE(f.editor->EdWartosc->text(), QStringLiteral("12,50"));
         QCOMPARE(f.editor->focusWidget(), f.editor->EdNazwa);
         f.editor->EdNazwa->setText(QStringLiteral("Darowizny rodziców"));
         f.editor->EdWartosc->setText(QStringLiteral("7"));

@@ -28,15 +28,15 @@ void KeyFiltersTest::typing_data() {
     const QString amountKeys = QStringLiteral("1.2,3,4a-5 ");
     const QString numberKeys = QStringLiteral("1.2,3a-4 ");
     for (const char* field : {"EdWartoscC", "EdWartoscG"})
-        QTest::addRow("opening %s", field) << "Poczatkowe" << field << "" << amountKeys << "12,345";
+        QTest::addRow("opening %s", field) << "Poczatkowe" << field << "" << amountKeys << "1,23";
     for (const char* field : {"EdNrDok", "EdNrPoz", "EdNrRk"})
         QTest::addRow("opening %s", field) << "Poczatkowe" << field << "" << numberKeys << "1234";
     QTest::newRow("cost carry-over") << "AddKoszty"
                                      << "EdWartosc"
-                                     << "" << amountKeys << "12,345";
+                                     << "" << amountKeys << "1,23";
     QTest::newRow("revenue carry-over") << "AddPrzychody"
                                         << "EdWartosc"
-                                        << "" << amountKeys << "12,345";
+                                        << "" << amountKeys << "1,23";
     QTest::newRow("revenue name is free") << "AddPrzychody"
                                           << "EdNazwa"
                                           << ""

@@ -75,7 +75,7 @@ void NrRkTest::badNumberWritesNothing_data() {
     QTest::addColumn<QString>("message");
     const QString number =
         QStringLiteral("Niepoprawny numer. Wpisz liczbę całkowitą samymi cyframi, "
-                       "nie większą niż 2147483647.");
+                       "nie większą niż 999999999.");
     const QString positive = QStringLiteral("Musisz wpisać numer Raportu kasowego większy od 0.");
     QTest::newRow("empty") << "" << positive;
     QTest::newRow("zero") << "0" << positive;

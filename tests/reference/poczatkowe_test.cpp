@@ -9,12 +9,16 @@
 #include <QTest>
 
 namespace {
-const QString kAmountText =
-    QStringLiteral("Niepoprawna kwota. Wpisz kwotę cyframi, z przecinkiem przed groszami "
-                   "i najwyżej dwiema cyframi po nim, np. 1250,50.");
+QString AmountText(const QString& typed, const QString& field) {
+    return QStringLiteral("Wpisana wartość „%1” w polu „%2” nie jest poprawną kwotą. Wpisz kwotę "
+                          "cyframi, z przecinkiem przed groszami, np. 1250,50.")
+        .arg(typed, field);
+}
+const QString kTotal = QStringLiteral("Całkowita wartość początkowa środków");
+const QString kCash = QStringLiteral("Wartość początkowa gotówki w kasie");
 const QString kNumberText =
     QStringLiteral("Niepoprawny numer. Wpisz liczbę całkowitą samymi cyframi, "
-                   "nie większą niż 2147483647.");
+                   "nie większą niż 999999999.");
 const char* const kStored =
     "SELECT WARTOSC||'/'||KASAWARTOSC||'/'||LICZNIKSTART||'/'||LICZNIKPOZ||'/'||NRK"
     "||'/'||(SELECT DOCID FROM SYSCOUNT WHERE ID_SYSCOUNT='5') FROM STANP";
@@ -51,7 +55,7 @@ void PoczatkoweTest::showsStoredValuesAndLocksOnADocument() {
     Open(d);
     QCOMPARE(QStringList({d.EdWartoscC->text(), d.EdWartoscG->text(), d.EdNrDok->text(),
                           d.EdNrPoz->text(), d.EdNrRk->text()}),
-             QStringList({"1234,5", "12,05", "3", "4", "5"}));
+             QStringList({"1234,50", "12,05", "3", "4", "5"}));
     QVERIFY(d.LBlokada->isHidden());
     QVERIFY(d.ZapiszBut->isEnabled());
     QCOMPARE(d.focusWidget(), d.EdWartoscC);
@@ -100,15 +104,17 @@ void PoczatkoweTest::checksInOrder_data() {
     QTest::newRow("9 cash report 0") << QStringList{"100", "100", "1", "2", "0"} << m9 << "EdNrRk";
     // What a paste can bring past the key filters.
     QTest::newRow("letters in total")
-        << QStringList{"12a", "0", "1", "2", "1"} << kAmountText << "EdWartoscC";
+        << QStringList{"12a", "0", "1", "2", "1"} << AmountText("12a", kTotal) << "EdWartoscC";
     QTest::newRow("lone separator")
-        << QStringList{"100", ",", "1", "2", "1"} << kAmountText << "EdWartoscG";
-    QTest::newRow("full stop") << QStringList{"1.5", "0", "1", "2", "1"} << kAmountText
-                               << "EdWartoscC";
+        << QStringList{"100", ",", "1", "2", "1"} << AmountText(",", kCash) << "EdWartoscG";
     QTest::newRow("three decimals")
-        << QStringList{"100", "0,005", "1", "2", "1"} << kAmountText << "EdWartoscG";
+        << QStringList{"100", "0,005", "1", "2", "1"}
+        << QStringLiteral("Kwota w polu „%1” ma więcej niż dwie cyfry po przecinku. Wpisz kwotę "
+                          "co do grosza, np. 1250,50.")
+               .arg(kCash)
+        << "EdWartoscG";
     QTest::newRow("beyond integer range")
-        << QStringList{"100", "0", "2147483648", "2", "1"} << kNumberText << "EdNrDok";
+        << QStringList{"100", "0", "1000000000", "2", "1"} << kNumberText << "EdNrDok";
     QTest::newRow("letters in line")
         << QStringList{"100", "0", "1", "2x", "1"} << kNumberText << "EdNrPoz";
     QTest::newRow("blank before number")

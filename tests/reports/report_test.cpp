@@ -12,18 +12,16 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSqlField>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-QVector<QSqlRecord> NumberedRows(int count) {
-    QVector<QSqlRecord> rows;
+QVector<DbRow> NumberedRows(int count) {
+    QVector<DbRow> rows;
     for (int i = 1; i <= count; ++i) {
-        QSqlRecord r;
-        r.append(QSqlField(QStringLiteral("NRPOZ"), QMetaType(QMetaType::Int)));
-        r.setValue(0, i);
+        DbRow r;
+        r.append(QStringLiteral("NRPOZ"), i);
         rows << r;
     }
     return rows;
@@ -34,7 +32,7 @@ QVector<QSqlRecord> NumberedRows(int count) {
 Report TwoPageSets(int rows) {
     Report report;
     report.title = QStringLiteral("Zestawienie");
-    const QVector<QSqlRecord> data = NumberedRows(rows);
+    const QVector<DbRow> data = NumberedRows(rows);
     for (const QString& set : {QStringLiteral("Przychody"), QStringLiteral("Rozchody")}) {
         BandWriter w(report, PageFormat::LandscapeLetter(set == QLatin1String("Przychody") ? 10 : 5));
         w.SetPageHeader(9,
@@ -42,7 +40,7 @@ Report TwoPageSets(int rows) {
         w.SetPageFooter(
             4, [](Area& a) { a.Text(241, 0, 30, 4, PageTokens::NOfM(), TextStyle().Size(8)); });
         w.Add(22, [](Area& a) { a.Text(1, 17, 20, 5, QStringLiteral("Kolumny")); });
-        w.AddRows(data, 8, [&](Area& a, const QSqlRecord& r, int) {
+        w.AddRows(data, 8, [&](Area& a, const DbRow& r, int) {
             a.Text(1, 0, 20, 4, set.left(1) + r.value(0).toString());
         });
         w.Add(12, [](Area& a) { a.Text(13, 0, 40, 4, QStringLiteral("Razem:")); });

@@ -18,7 +18,7 @@ namespace {
 // The numbers a correction must keep: NRPOZ, OKRES, NRRK of each row.
 QString Kept(TestDb& t, int nrdok) {
     QStringList kept;
-    for (const QSqlRecord& r : t.db().Select(
+    for (const DbRow& r : t.db().Select(
              QStringLiteral("SELECT NRPOZ,OKRES,NRRK FROM DOKUMENT WHERE NRDOK=%1").arg(nrdok)))
         kept << QStringLiteral("%1/%2/%3")
                     .arg(r.value(0).toInt())
@@ -69,10 +69,10 @@ void CorrectTest::twoRowKpIntoOne() {
         QCOMPARE(AddKp->EdOpis->text(), QStringLiteral("Dokument 2"));
         QCOMPARE(AddKp->EdKomu->text(), QStringLiteral("Wpłacający"));
         QCOMPARE(AddKp->EdRodzajP->text(), QStringLiteral("P1"));
-        QCOMPARE(AddKp->EdWartoscP->text(), QStringLiteral("40"));
+        QCOMPARE(AddKp->EdWartoscP->text(), QStringLiteral("40,00"));
         QCOMPARE(AddKp->RodzajPId, 2);
         QCOMPARE(AddKp->EdRodzajPD->text(), QStringLiteral("P2"));
-        QCOMPARE(AddKp->EdWartoscPD->text(), QStringLiteral("60"));
+        QCOMPARE(AddKp->EdWartoscPD->text(), QStringLiteral("60,00"));
         QCOMPARE(AddKp->RodzajPDId, 3);
         QVERIFY(AddKp->EdRodzajPD->isEnabled() && AddKp->EdWartoscPD->isEnabled());
         AddKp->PopupComponent = AddKp->EdRodzajPD;
@@ -121,7 +121,7 @@ void CorrectTest::costDocumentInPlace() {
     QVERIFY(Correct(2, AddFv, [] {
         QCOMPARE(AddFv->EdRodzaj->text(), QStringLiteral("Czynsz"));
         QCOMPARE(AddFv->RodzajId, 3);
-        QCOMPARE(AddFv->EdWartosc->text(), QStringLiteral("30"));
+        QCOMPARE(AddFv->EdWartosc->text(), QStringLiteral("30,00"));
         QCOMPARE(AddFv->EdNrKw->text(), QString());
         AddFv->EdWartosc->setText(QStringLiteral("45"));
         AddFv->EdNrKw->setText(QStringLiteral("7"));
@@ -172,11 +172,11 @@ void CorrectTest::openingStates() {
     QVERIFY(Correct(3, AddWb, [] {
         QVERIFY(!AddWb->CheckZero->isChecked());
         QCOMPARE(AddWb->EdRodzajP->text(), QStringLiteral("P1"));
-        QCOMPARE(AddWb->EdWartoscP->text(), QStringLiteral("10"));
+        QCOMPARE(AddWb->EdWartoscP->text(), QStringLiteral("10,00"));
         QCOMPARE(AddWb->EdRodzajK->text(), QStringLiteral("Bez kosztu"));
         QCOMPARE(AddWb->EdWartoscK->text(), QString());
         QCOMPARE(AddWb->EdRodzajPD->text(), QStringLiteral("P2"));
-        QCOMPARE(AddWb->EdWartoscPD->text(), QStringLiteral("5"));
+        QCOMPARE(AddWb->EdWartoscPD->text(), QStringLiteral("5,00"));
         QCOMPARE(AddWb->RodzajPDId, 3);
         QVERIFY(AddWb->EdWartoscPD->isEnabled() && AddWb->EdWartoscKD->isEnabled());
         // The cost sides book nothing: cleared, as the user must.

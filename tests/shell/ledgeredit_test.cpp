@@ -36,7 +36,7 @@ void FillKp(const QString& amount, const QString& opis) {
 // payments and funds of each line.
 QStringList Register() {
     QStringList lines;
-    for (const QSqlRecord& r : DocView->Qglowna->AllRows())
+    for (const DbRow& r : DocView->Qglowna->AllRows())
         lines << QStringLiteral("%1 %2 %3 %4 %5 %6")
                      .arg(r.value("NRDOK").toInt())
                      .arg(r.value("RODZAJDOK").toString(), r.value("OPIS").toString())
@@ -315,7 +315,7 @@ void LedgerEditTest::keysOnTheRegister() {
         [&] {
             opened = QApplication::activeModalWidget()->objectName();
             QCOMPARE(Main->EntryMode, 2);
-            QCOMPARE(AddFv->EdWartosc->text(), QStringLiteral("30"));
+            QCOMPARE(AddFv->EdWartosc->text(), QStringLiteral("30,00"));
         }));
     QCOMPARE(opened, QStringLiteral("AddFv"));
     QCOMPARE(LedgerSnapshot(t.db()), before);

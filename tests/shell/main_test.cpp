@@ -28,6 +28,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 // Puts a ledger line straight into the database.
@@ -59,7 +60,10 @@ private slots:
     void startupReadsParameters();
     void unreachableDatabaseKeepsWindowUsable();
     void secondCopyIsRefused();
+    void killedCopyLeavesNoLock_data();
     void killedCopyLeavesNoLock();
+    void guardIsOnePerProgramFolder_data();
+    void guardIsOnePerProgramFolder();
     void splashProgressEndsWithLastStep();
     void windowsMadeInTheirOrder();
     void registerRefusesToClose();
@@ -148,7 +152,68 @@ void MainTest::unreachableDatabaseKeepsWindowUsable() {
 }
 
 namespace {
-const char* const kHoldLock = "--hold-lock";
+const char* const kHoldGuard = "--hold-guard";
+
+// Another copy of this program taking the guard of programDir as Orva
+// would, run by "me" or by the user nobody, with TMPDIR set to tmp when
+// given. It prints "locked" and stays, or ends with 2 when refused.
+class GuardHolder {
+public:
+    GuardHolder(const QString& programDir, const QString& user, const QString& tmp = QString()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!tmp.isEmpty())
+            env.insert(QStringLiteral("TMPDIR"), tmp);
+        p_.setProcessEnvironment(env);
+        p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QStringList args{QLatin1String(kHoldGuard), programDir};
+        if (user == QLatin1String("nobody"))
+            p_.start(QStringLiteral("setpriv"),
+                     QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                 QCoreApplication::applicationFilePath()} + args);
+        else
+            p_.start(QCoreApplication::applicationFilePath(), args);
+    }
+    ~GuardHolder() {
+        if (p_.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(p_.processId()), SIGKILL);
+            p_.waitForFinished(10000);
+        }
+    }
+    // True: it holds the lock; false: it was refused.
+    bool Holds() {
+        while (p_.waitForReadyRead(10000) || p_.state() != QProcess::NotRunning) {
+            if (p_.readAll().contains("locked"))
+                return true;
+            if (p_.state() == QProcess::NotRunning)
+                break;
+        }
+        p_.waitForFinished(10000);
+        return false;
+    }
+    void Kill() {
+        ::kill(static_cast<pid_t>(p_.processId()), SIGKILL);
+        p_.waitForFinished(10000);
+    }
+
+private:
+    QProcess p_;
+};
+
+// A program folder every user may enter (the guard is named after it).
+struct ProgramFolder {
+    QTemporaryDir dir;
+    ProgramFolder() {
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::ExeOther);
+    }
+    ~ProgramFolder() { QFile::remove(SingleInstance::DefaultPath(dir.path())); }
+    QString path() const { return dir.path(); }
+};
+
+void SkipUnlessRoot(const QString& user) {
+    if (user == QLatin1String("nobody") && ::geteuid() != 0)
+        QSKIP("another user needs root to be played");
+}
 } // namespace
 
 void MainTest::secondCopyIsRefused() {
@@ -168,18 +233,57 @@ void MainTest::secondCopyIsRefused() {
     Main = nullptr;
 }
 
+void MainTest::killedCopyLeavesNoLock_data() {
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("same user") << "me" << "me";
+    QTest::newRow("killed copy of nobody, next of mine") << "nobody" << "me";
+    QTest::newRow("killed copy of mine, next of nobody") << "me" << "nobody";
+}
+
 void MainTest::killedCopyLeavesNoLock() {
-    QTemporaryDir guardDir;
-    const QString lockPath = guardDir.filePath(QStringLiteral("Orva.lock"));
-    QProcess holder;
-    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    holder.start(QCoreApplication::applicationFilePath(), {QLatin1String(kHoldLock), lockPath});
-    QVERIFY(holder.waitForReadyRead(10000)); // it prints once it holds the lock
-    SingleInstance other(lockPath);
-    QVERIFY(!other.Acquire());
-    ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
-    QVERIFY(holder.waitForFinished(10000));
-    QVERIFY(other.Acquire());
+    QFETCH(QString, holder);
+    QFETCH(QString, next);
+    SkipUnlessRoot(holder);
+    SkipUnlessRoot(next);
+    ProgramFolder folder;
+    GuardHolder first(folder.path(), holder);
+    QVERIFY(first.Holds());
+    SingleInstance mine(SingleInstance::DefaultPath(folder.path()));
+    QVERIFY(!mine.Acquire());
+    first.Kill();
+    if (next == QLatin1String("me")) {
+        QVERIFY(mine.Acquire());
+    } else {
+        GuardHolder other(folder.path(), next);
+        QVERIFY(other.Holds());
+    }
+}
+
+void MainTest::guardIsOnePerProgramFolder_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("ownTmp");
+    QTest::addColumn<bool>("sameFolder");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("same folder") << "me" << false << true << true;
+    QTest::newRow("same folder, another TMPDIR") << "me" << true << true << true;
+    QTest::newRow("same folder, another user") << "nobody" << false << true << true;
+    QTest::newRow("another program folder") << "me" << false << false << false;
+}
+
+void MainTest::guardIsOnePerProgramFolder() {
+    QFETCH(QString, user);
+    QFETCH(bool, ownTmp);
+    QFETCH(bool, sameFolder);
+    QFETCH(bool, refused);
+    SkipUnlessRoot(user);
+    ProgramFolder folder, otherFolder;
+    QTemporaryDir tmp;
+    SingleInstance running(SingleInstance::DefaultPath(folder.path()));
+    QVERIFY(running.Acquire());
+    GuardHolder second(sameFolder ? folder.path() : otherFolder.path(), user,
+                       ownTmp ? tmp.path() : QString());
+    QCOMPARE(second.Holds(), !refused);
 }
 
 void MainTest::splashProgressEndsWithLastStep() {
@@ -279,9 +383,9 @@ void MainTest::menuHasAltLetters() {
 }
 
 int main(int argc, char** argv) {
-    if (argc == 3 && qstrcmp(argv[1], kHoldLock) == 0) {
+    if (argc == 3 && qstrcmp(argv[1], kHoldGuard) == 0) {
         QCoreApplication app(argc, argv);
-        SingleInstance guard(QString::fromLocal8Bit(argv[2]));
+        SingleInstance guard(SingleInstance::DefaultPath(QString::fromLocal8Bit(argv[2])));
         if (!guard.Acquire())
             return 2;
         std::printf("locked\n");

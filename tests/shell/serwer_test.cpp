@@ -5,12 +5,14 @@
 #include "shell/main.h"
 #include "shell/serwer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <unistd.h>
 
 class SerwerTest : public QObject {
     Q_OBJECT
@@ -20,6 +22,8 @@ private slots:
     void emptyFieldIsRefused();
     void showsThisComputer();
     void unansweredServerCanBeUndone();
+    void unwritableIniIsReportedAndNothingChanges_data();
+    void unwritableIniIsReportedAndNothingChanges();
 
 private:
     static QString Ini(const TestDb& t) {
@@ -128,6 +132,44 @@ void SerwerTest::unansweredServerCanBeUndone() {
     QVERIFY(Ini(t).contains(QLatin1String("S=localhost")));
     DocView = nullptr;
     Main = nullptr;
+}
+
+void SerwerTest::unwritableIniIsReportedAndNothingChanges_data() {
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("a folder in its place") << "folder";
+    QTest::newRow("read-only file and folder") << "read-only";
+}
+
+// The next start would read a different server than the one typed: the
+// dialog says so, stays open and keeps the working connection.
+void SerwerTest::unwritableIniIsReportedAndNothingChanges() {
+    QFETCH(QString, obstacle);
+    TestDb t;
+    const QString ini = t.folder() + QStringLiteral("/stale.ini");
+    if (obstacle == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(ini));
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root writes read-only files");
+        TDB::WriteServerName(t.folder(), QString());
+        QFile::setPermissions(ini, QFile::ReadOwner);
+        QFile::setPermissions(t.folder(), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    QVERIFY(t.db().Connect());
+    TSerwer d;
+    d.show();
+    d.EdServer->setText(QStringLiteral("sekretariat"));
+    d.ZapiszButClick();
+    QFile::setPermissions(t.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(t.ui().messages.size(), 1);
+    QCOMPARE(t.ui().messages.first().caption, QStringLiteral("Błąd"));
+    QVERIFY2(t.ui().messages.first().text.startsWith(
+                 QStringLiteral("Nie można zapisać ustawień w pliku %1").arg(ini)),
+             qPrintable(t.ui().messages.first().text));
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.EdServer->text(), QStringLiteral("sekretariat"));
+    QCOMPARE(t.db().ServerName, QString());
+    QVERIFY(t.db().IsConnected());
 }
 
 QTEST_MAIN(SerwerTest)
