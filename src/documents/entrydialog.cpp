@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,15 @@ void TEntryDialog::showEvent(QShowEvent* event) {
     PlacePrintBox();
     if (!event->spontaneous())
         shownWith_ = FieldStates();
+}
+
+void TEntryDialog::hideEvent(QHideEvent* event) {
+    TForm::hideEvent(event);
+    // What an opener read belongs to that showing only.
+    if (!event->spontaneous()) {
+        shownNrDok_ = 0;
+        shownState_.clear();
+    }
 }
 
 QStringList TEntryDialog::FieldStates() const {
@@ -323,6 +333,7 @@ void TEntryDialog::PrintVoucher() {
 TEntryDialog::Outcome TEntryDialog::RunSave(const std::function<Outcome()>& branch) {
     stopField_ = nullptr;
     stopText_.clear();
+    stale_ = false;
     Outcome outcome = Outcome::Stopped;
     const bool ok = DB->RunAction([&] {
         DB->PreviousNrRk = 0;
@@ -334,7 +345,7 @@ TEntryDialog::Outcome TEntryDialog::RunSave(const std::function<Outcome()>& bran
         outcome = Outcome::Stopped;
     if (stopField_)
         Refuse(stopField_, stopText_);
-    if (outcome != Outcome::Stopped && DocView)
+    if ((outcome != Outcome::Stopped || stale_) && DocView)
         DocView->Reload();
     return outcome;
 }
@@ -343,4 +354,9 @@ TEntryDialog::Outcome TEntryDialog::StopWith(QWidget* field, const QString& text
     stopField_ = field;
     stopText_ = text;
     return Outcome::Stopped;
+}
+
+TEntryDialog::Outcome TEntryDialog::StopStale(QWidget* field) {
+    stale_ = true;
+    return StopWith(field, TDocView::StaleSelectionText());
 }

@@ -68,6 +68,7 @@ class TEntryDialog : public TForm {
     TEntryDialog(QWidget* parent, const char* name, const QString& caption, int width, int height);
 
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     // "Zamknij" / "Wyjdź": closes at once, nothing saved.
     void CloseWithoutSaving() { QDialog::reject(); }
     void resizeEvent(QResizeEvent* event) override;
@@ -156,6 +157,12 @@ class TEntryDialog : public TForm {
     virtual Outcome SaveCorrection();
     // Inside a branch: stops the save; the refusal is shown after the rollback.
     Outcome StopWith(QWidget* field, const QString& text);
+    // Stops the save because another workstation changed the selected
+    // document meanwhile; the register is read again after the rollback.
+    Outcome StopStale(QWidget* field);
+    // Inside the ledger lock: whether document nrDok is, row for row and
+    // column for column, the one the opener showed.
+    bool StillAsShown(int nrDok) const;
     // --- dates, checked at "Zapisz" inside the save's action ------------------
     // A new document is not dated before the last ledger line: an earlier
     // month is refused with the month guard's message, an earlier day of the
@@ -200,6 +207,10 @@ class TEntryDialog : public TForm {
     };
 
     void PlacePrintBox();
+    // Every row of document nrDok, every column, as text. Throws DbError.
+    static QStringList DocumentState(int nrDok);
+    // Remembers document nrDok as the opener shows it.
+    void RememberShown(int nrDok);
     void PrintVoucher();
     // What every field holds, in a fixed order.
     QStringList FieldStates() const;
@@ -211,12 +222,14 @@ class TEntryDialog : public TForm {
     static void TakeCashReportBeforeWb(int nrDok);
 
     QStringList shownWith_; // FieldStates() when the dialog showed
+    int shownNrDok_ = 0;     // the document the opener read, 0 for none
+    QStringList shownState_; // its DocumentState() then
+    bool stale_ = false;     // the save stopped by StopStale()
     QCheckBox* printBox_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QHash<QObject*, std::function<void()>> f9_;
     QWidget* stopField_ = nullptr;
     QString stopText_;
     int correctedNrDok_ = 0; // the document the correction opener loaded
-    int correctedId_ = 0;    // ID_DOKUMENT of its first line, as loaded
     QDate correctedDate_;    // its date, as loaded
 };

@@ -48,6 +48,7 @@ bool TEntryDialog::PrepareInsertBefore(int nrDok) {
         if (before.isValid() && proposal < before)
             proposal = before;
         ShowDate(EdData, proposal);
+        RememberShown(nrDok);
     });
     if (!read)
         return false;
@@ -61,18 +62,21 @@ bool TEntryDialog::PrepareCorrection(int nrDok) {
     CheckWstaw->setChecked(false);
     CheckWstaw->setEnabled(false);
     Rows rows;
-    const bool read = DB->RunAction([&] { rows = ReadDocument(nrDok); });
+    const bool read = DB->RunAction([&] {
+        rows = ReadDocument(nrDok);
+        RememberShown(nrDok);
+    });
     if (!read)
         return false;
     const bool sameKind =
         !rows.isEmpty() &&
         rows.first().value(QStringLiteral("RODZAJDOK")).toString().trimmed() == Kind();
     if (!sameKind) {
+        shownNrDok_ = 0;
         DB->Ui().Show(QStringLiteral("Błąd"), TDocView::StaleSelectionText(), MsgIcon::Exclamation);
         return false;
     }
     correctedNrDok_ = nrDok;
-    correctedId_ = rows.first().value(QStringLiteral("ID_DOKUMENT")).toInt();
     // The document's own date, whatever its neighbours' dates are.
     correctedDate_ = rows.first().value(QStringLiteral("DATA")).toDate();
     ShowDate(EdData, correctedDate_);
@@ -122,8 +126,11 @@ TEntryDialog::Outcome TEntryDialog::SaveInsertBefore() {
         return StopWith(CheckWstaw, QString::fromUtf8(kChoose));
     DB->LockLedger();
     Placed selected;
-    if (!ReadPlaced(s, &selected))
-        return StopWith(CheckWstaw, TDocView::StaleSelectionText());
+    // Ticked by hand in a new document's dialog, the box has no opener's
+    // reading: the register's line is what the user chose.
+    const bool asShown = shownNrDok_ == s ? StillAsShown(s) : DocView->SelectedIsStill(s);
+    if (!asShown || !ReadPlaced(s, &selected))
+        return StopStale(CheckWstaw);
     if (!DateBetweenNeighbours(s))
         return Outcome::Stopped;
     DB->NextNrDok = s;
@@ -171,15 +178,11 @@ void TEntryDialog::TakeCashReportBeforeWb(int nrDok) {
 bool TEntryDialog::BeginCorrection() {
     DB->LockLedger();
     Placed corrected;
-    // Another workstation may have renumbered or rewritten the document while
-    // the dialog was open: then this number holds other lines.
-    const int firstId = DB->Scalar(QStringLiteral("SELECT MIN(ID_DOKUMENT) FROM DOKUMENT "
-                                                  "WHERE NRDOK=:WYBOR"),
-                                   {{QStringLiteral("WYBOR"), correctedNrDok_}})
-                            .toInt();
-    if (firstId != correctedId_ || !ReadPlaced(correctedNrDok_, &corrected) ||
+    // Another workstation may have cancelled, corrected, renumbered or
+    // deleted the document while the dialog was open.
+    if (!StillAsShown(correctedNrDok_) || !ReadPlaced(correctedNrDok_, &corrected) ||
         corrected.kind != Kind()) {
-        StopWith(EdData, TDocView::StaleSelectionText());
+        StopStale(EdData);
         return false;
     }
     // A date left as it was is kept as it was.
@@ -191,6 +194,31 @@ bool TEntryDialog::BeginCorrection() {
     DB->CurrentNrRk = corrected.nrRk;
     DB->LastBalance = corrected.fundsBefore;
     return true;
+}
+
+// --- changes made elsewhere meanwhile ------------------------------------------
+
+QStringList TEntryDialog::DocumentState(int nrDok) {
+    QStringList state;
+    const Rows rows = DB->Select(
+        QStringLiteral("SELECT * FROM DOKUMENT WHERE NRDOK=:WYBOR ORDER BY ID_DOKUMENT"),
+        {{QStringLiteral("WYBOR"), nrDok}});
+    for (const DbRow& row : rows) {
+        QStringList values;
+        for (int i = 0; i < row.count(); ++i)
+            values << (row.isNull(i) ? QStringLiteral("<null>") : row.value(i).toString());
+        state << values.join(QLatin1Char('|'));
+    }
+    return state;
+}
+
+void TEntryDialog::RememberShown(int nrDok) {
+    shownNrDok_ = nrDok;
+    shownState_ = DocumentState(nrDok);
+}
+
+bool TEntryDialog::StillAsShown(int nrDok) const {
+    return shownNrDok_ == nrDok && !shownState_.isEmpty() && DocumentState(nrDok) == shownState_;
 }
 
 // --- dates -------------------------------------------------------------------

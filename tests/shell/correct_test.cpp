@@ -41,6 +41,7 @@ class CorrectTest : public QObject {
     void firstDocument();
     void costDocumentInPlace();
     void openingStates();
+    void changedElsewhereWhileOpen_data();
     void changedElsewhereWhileOpen();
     void dateKeptUnlessChanged_data();
     void dateKeptUnlessChanged();
@@ -195,24 +196,47 @@ void CorrectTest::openingStates() {
     QCOMPARE(SelectedDocument(), 3);
 }
 
-// Another workstation deletes the document while the dialog is open, so the
-// next KP takes its number: saving must not overwrite that KP.
+void CorrectTest::changedElsewhereWhileOpen_data() {
+    QTest::addColumn<QString>("kind"); // of document 2
+    QTest::addColumn<QStringList>("elsewhere");
+    QTest::newRow("KP deleted, the next one renumbered")
+        << "KP"
+        << QStringList{"DELETE FROM DOKUMENT WHERE NRDOK=2",
+                       "UPDATE DOKUMENT SET NRDOK=NRDOK-1,NRPOZ=NRPOZ-1 WHERE NRDOK>2"};
+    QTest::newRow("KP cancelled")
+        << "KP" << QStringList{"UPDATE DOKUMENT SET PRZYCHOD=0,OPIS='Anulowany' WHERE NRDOK=2"};
+    QTest::newRow("KW corrected") << "KW"
+                                  << QStringList{"UPDATE DOKUMENT SET ROZCHOD=25 WHERE NRDOK=2"};
+}
+
+// Another workstation changes the document while its correction is open:
+// saving must not bring back or overwrite what it did. The register is read
+// again, so the user sees the document as it now is.
 void CorrectTest::changedElsewhereWhileOpen() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, elsewhere);
     TestDb t;
     AddCategories(t, 1, 1);
-    WriteLedger(t, {Kp(100), Kp(20), Kp(30)});
+    WriteLedger(t, {Kp(100), kind == QLatin1String("KP") ? Kp(20) : Kw(20), Kp(30)});
     EntryWindows w(t);
+    TEntryDialog* dialog = kind == QLatin1String("KP") ? static_cast<TEntryDialog*>(AddKp) : AddFv;
     QString before;
-    QVERIFY(!Correct(2, AddKp, [&] {
-        t.Run({QStringLiteral("DELETE FROM DOKUMENT WHERE NRDOK=2"),
-               QStringLiteral("UPDATE DOKUMENT SET NRDOK=NRDOK-1,NRPOZ=NRPOZ-1 WHERE NRDOK>2")});
+    QVERIFY(!Correct(2, dialog, [&] {
+        t.Run(elsewhere);
         before = LedgerSnapshot(t.db());
-        AddKp->EdWartoscP->setText(QStringLiteral("25"));
+        dialog->findChild<TMemo*>(QStringLiteral("EdOpis"))->setText(QStringLiteral("Poprawiony"));
     }));
     QCOMPARE(LedgerSnapshot(t.db()), before);
-    QCOMPARE(t.ui().Texts().last(),
-             QStringLiteral("Wybranego dokumentu nie ma już w bazie, zmieniono go na innym "
-                            "stanowisku. Wybierz dokument ponownie."));
+    QCOMPARE(t.ui().Texts(),
+             QStringList{QStringLiteral("Wybranego dokumentu nie ma już w bazie, zmieniono go na "
+                                        "innym stanowisku. Wybierz dokument ponownie.")});
+    QStringList shown, stored;
+    for (const DbRow& r : DocView->Qglowna->AllRows())
+        shown << r.value(QStringLiteral("OPIS")).toString().trimmed();
+    for (const DbRow& r : t.db().Select(QStringLiteral(
+             "SELECT MAX(OPIS) FROM DOKUMENT GROUP BY NRDOK ORDER BY NRDOK")))
+        stored << r.value(0).toString().trimmed();
+    QCOMPARE(shown, stored);
 }
 
 void CorrectTest::dateKeptUnlessChanged_data() {

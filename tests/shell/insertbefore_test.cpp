@@ -84,6 +84,7 @@ class InsertBeforeTest : public QObject {
     void datesOfTheNeighbours_data();
     void datesOfTheNeighbours();
     void costAboveTheFunds();
+    void selectedChangedElsewhere();
 };
 
 void InsertBeforeTest::placement_data() {
@@ -216,6 +217,28 @@ void InsertBeforeTest::costAboveTheFunds() {
              -470.0);
     QCOMPARE(CheckLedger(t.db()), QString());
     QCOMPARE(CheckDocCounter(t.db()), QString());
+}
+
+// The selected cost document is corrected on another workstation while the
+// dialog is open: nothing is inserted before it, and the register shows it
+// as it now is.
+void InsertBeforeTest::selectedChangedElsewhere() {
+    TestDb t;
+    AddCategories(t, 1, 1);
+    WriteLedger(t, Ledger(QStringLiteral("KP1 KW1 KP1")));
+    EntryWindows w(t);
+    SelectDocument(2);
+    QString before;
+    QVERIFY(!SaveThrough([] { Main->Wstawprzed1Click(); }, AddKp, [&] {
+        t.Run({QStringLiteral("UPDATE DOKUMENT SET ROZCHOD=3 WHERE NRDOK=2")});
+        before = LedgerSnapshot(t.db());
+        Fill(1, QStringLiteral("5"));
+    }));
+    QCOMPARE(LedgerSnapshot(t.db()), before);
+    QCOMPARE(t.ui().Texts(),
+             QStringList{QStringLiteral("Wybranego dokumentu nie ma już w bazie, zmieniono go na "
+                                        "innym stanowisku. Wybierz dokument ponownie.")});
+    QCOMPARE(DocView->Qglowna->AllRows().at(1).value(QStringLiteral("ROZCHOD")).toDouble(), 3.0);
 }
 
 QTEST_MAIN(InsertBeforeTest)

@@ -174,9 +174,13 @@ void LedgerEditTest::staleRegister() {
     t.ui().Clear();
     QVERIFY(!SaveThrough([&] { w.main().Wstawprzed1Click(); }, AddKp,
                          [] { FillKp(QStringLiteral("5"), QStringLiteral("Drugi")); }));
-    QVERIFY(!Within([&] { w.main().Popraw1Click(); }, nullptr, [] {}));
-    QCOMPARE(t.ui().Texts(), QStringList({gone, gone}));
+    QCOMPARE(t.ui().Texts(), QStringList({gone}));
     QCOMPARE(LedgerSnapshot(t.db()), before);
+    // The register is read again: the deleted document is gone from it, and
+    // the next command acts on a line that is there.
+    QCOMPARE(DocView->Qglowna->rowCount(), 3);
+    QVERIFY(Within([&] { w.main().Popraw1Click(); }, nullptr, [] {}));
+    QCOMPARE(t.ui().Texts(), QStringList({gone}));
 }
 
 // A treasurer's afternoon: a forgotten KP inserted from the main menu, a
