@@ -40,8 +40,9 @@ TArchiwizacja::TArchiwizacja(QWidget* parent)
 
     ProgressBar = NewBusyBar(this, QRect(16, 158, 339, 18));
 
-    ArchBut = AddButton(this, "ArchBut", QStringLiteral("Wykonaj"), QRect(147, 197, 100, 34));
-    ZamknijBut = AddButton(this, "ZamknijBut", QStringLiteral("Zamknij"), QRect(255, 197, 100, 34));
+    ArchBut = AddFlatButton(this, "ArchBut", QStringLiteral("Wykonaj"), QRect(147, 197, 100, 34), QStyle::SP_DialogApplyButton);
+    ZamknijBut =
+        AddFlatButton(this, "ZamknijBut", QStringLiteral("Zamknij"), QRect(255, 197, 100, 34), QStyle::SP_DialogCloseButton);
     connect(ArchBut, &QPushButton::clicked, this, &TArchiwizacja::ArchButClick);
     connect(ZamknijBut, &QPushButton::clicked, this, &TArchiwizacja::ZamknijButClick);
 }

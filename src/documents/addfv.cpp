@@ -160,7 +160,7 @@ void TAddFv::SpeedButton1Click() {
 }
 
 void TAddFv::ZamknijButClick() {
-    reject();
+    CloseWithoutSaving();
 }
 
 bool TAddFv::CheckFields() {
@@ -186,6 +186,11 @@ bool TAddFv::CheckFields() {
 
 void TAddFv::ZapiszButClick() {
     if (!CheckFields())
+        return;
+    if (!StorableFields({{EdNr, QStringLiteral("Nr faktury")},
+                         {EdOpis, QStringLiteral("Opis"), EdOpis->MaxLength()},
+                         {EdNrKw, QStringLiteral("Nr KW")},
+                         {EdKomu, QStringLiteral("Komu"), EdKomu->MaxLength()}}))
         return;
     Save();
 }

@@ -210,7 +210,7 @@ void TAddKp::Usu1Click() {
 }
 
 void TAddKp::ZamknijButClick() {
-    reject();
+    CloseWithoutSaving();
 }
 
 bool TAddKp::CheckFields() {
@@ -250,6 +250,10 @@ bool TAddKp::ReadValues() {
 
 void TAddKp::ZapiszButClick() {
     if (!CheckFields() || !ReadValues())
+        return;
+    if (!StorableFields({{EdNr, QStringLiteral("Nr KP")},
+                         {EdOpis, QStringLiteral("Opis"), EdOpis->MaxLength()},
+                         {EdKomu, QStringLiteral("Od kogo"), EdKomu->MaxLength()}}))
         return;
     DocumentTotal = valueP_;
     if (!EdWartoscPD->text().isEmpty())

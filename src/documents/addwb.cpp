@@ -266,7 +266,7 @@ void TAddWb::Usu1Click() {
 }
 
 void TAddWb::ZamknijButClick() {
-    reject();
+    CloseWithoutSaving();
 }
 
 bool TAddWb::CheckFields() {
@@ -316,6 +316,9 @@ bool TAddWb::ReadValues() {
 
 void TAddWb::ZapiszButClick() {
     if (!CheckFields() || !ReadValues())
+        return;
+    if (!StorableFields({{EdNr, QStringLiteral("Nr WB")},
+                         {EdOpis, QStringLiteral("Opis"), EdOpis->MaxLength()}}))
         return;
     DocumentTotal = valueP_ - valueK_ + valuePD_ - valueKD_;
 

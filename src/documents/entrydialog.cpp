@@ -1,6 +1,7 @@
 #include "documents/entrydialog.h"
 
 #include "data/db.h"
+#include "data/dberror.h"
 #include "data/polish.h"
 #include "documents/controls.h"
 #include "documents/memo.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,42 @@ TEntryDialog::TEntryDialog(QWidget* parent, const char* name, const QString& cap
 void TEntryDialog::showEvent(QShowEvent* event) {
     TForm::showEvent(event);
     PlacePrintBox();
+    if (!event->spontaneous())
+        shownWith_ = FieldStates();
+}
+
+void TEntryDialog::hideEvent(QHideEvent* event) {
+    TForm::hideEvent(event);
+    // What an opener read belongs to that showing only.
+    if (!event->spontaneous()) {
+        shownNrDok_ = 0;
+        shownState_.clear();
+    }
+}
+
+QStringList TEntryDialog::FieldStates() const {
+    QStringList states;
+    // The date picker's own edit is among the line edits.
+    for (const QLineEdit* edit : findChildren<QLineEdit*>())
+        states << edit->text();
+    for (const TMemo* memo : findChildren<TMemo*>())
+        states << memo->text();
+    for (const QCheckBox* box : findChildren<QCheckBox*>())
+        states << QString::number(box->isChecked());
+    return states;
+}
+
+bool TEntryDialog::HasTypedInput() const {
+    return FieldStates() != shownWith_;
+}
+
+void TEntryDialog::reject() {
+    if (isVisible() && HasTypedInput() &&
+        !DB->Ui().Ask(QStringLiteral("Ostrzeżenie"),
+                      QStringLiteral("Wpisane dane nie zostały zapisane. Czy na pewno chcesz "
+                                     "zamknąć okno bez zapisywania?")))
+        return;
+    QDialog::reject();
 }
 
 void TEntryDialog::resizeEvent(QResizeEvent* event) {
@@ -217,13 +255,26 @@ bool TEntryDialog::WithinLimit(QLineEdit* field, Money value) {
     return Refuse(field, Input::TooLargeText(field));
 }
 
+bool TEntryDialog::StorableFields(const QList<StorableText::Field>& fields) {
+    return StorableText::MakeStorable(
+        fields, [this](QWidget* field, const QString& text) { Refuse(field, text); });
+}
+
 void TEntryDialog::SetNewDocumentDates(QDateEdit* date) {
     const QDate today = QDate::currentDate();
     const QDate last =
         DB->Scalar(QStringLiteral("SELECT FIRST 1 DATA FROM DOKUMENT ORDER BY NRPOZ DESC"))
             .toDate();
-    date->setDateRange(last.isValid() ? last : today.addDays(-10000), today.addDays(10000));
-    date->setDate(today); // held at the lower bound when the last line is dated later
+    ShowDate(date, last.isValid() && last > today ? last : today);
+}
+
+void TEntryDialog::ShowDate(QDateEdit* date, const QDate& shown) {
+    const QDate today = QDate::currentDate();
+    // No neighbour's date bounds the field: Qt would hold a date being typed
+    // (11 01 2027 after 11.12.2026) at the bound and the rest of the keys
+    // would go elsewhere.
+    date->setDateRange(qMin(today.addDays(-10000), shown), qMax(today.addDays(10000), shown));
+    date->setDate(shown);
 }
 
 QString TEntryDialog::ProposeNumber(const QString& sql, const QString& warning) {
@@ -246,18 +297,43 @@ void TEntryDialog::Save() {
             return SaveCorrection();
         if (CheckWstaw->isChecked())
             return SaveInsertBefore();
+        if (!DateFollowsLedger())
+            return Outcome::Stopped;
         return SaveNewDocument(date.month(), date.year());
     });
     if (outcome == Outcome::Stopped)
         return; // nothing kept; the input stays for another try
     if (outcome == Outcome::Written && printBox_ && printBox_->isChecked() && VoucherPrinter)
-        VoucherPrinter(DB->NextNrDok);
+        PrintVoucher();
     accept();
+}
+
+// The document is committed before its voucher is read: a voucher that
+// cannot be read or shown (the connection dropped) is told, and the
+// program goes on with the document saved.
+void TEntryDialog::PrintVoucher() {
+    QString failure;
+    try {
+        VoucherPrinter(DB->NextNrDok);
+        return;
+    } catch (const DbError& e) {
+        failure = e.UserMessage();
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    DB->RollbackWork();
+    DB->Ui().Show(QStringLiteral("Błąd"),
+                  QStringLiteral("Dokument nr %1 został zapisany, ale nie udało się przygotować "
+                                 "jego wydruku.\n%2")
+                      .arg(DB->NextNrDok)
+                      .arg(failure),
+                  MsgIcon::Error);
 }
 
 TEntryDialog::Outcome TEntryDialog::RunSave(const std::function<Outcome()>& branch) {
     stopField_ = nullptr;
     stopText_.clear();
+    stale_ = false;
     Outcome outcome = Outcome::Stopped;
     const bool ok = DB->RunAction([&] {
         DB->PreviousNrRk = 0;
@@ -269,8 +345,11 @@ TEntryDialog::Outcome TEntryDialog::RunSave(const std::function<Outcome()>& bran
         outcome = Outcome::Stopped;
     if (stopField_)
         Refuse(stopField_, stopText_);
-    // Every save changes the ledger from the saved document on only.
-    if (outcome != Outcome::Stopped && DocView)
+    // A stale selection reads the whole register again; every save changes
+    // the ledger from the saved document on only.
+    if (stale_ && DocView)
+        DocView->Reload();
+    else if (outcome != Outcome::Stopped && DocView)
         DocView->ReloadFrom(DB->NextNrDok);
     return outcome;
 }
@@ -279,4 +358,9 @@ TEntryDialog::Outcome TEntryDialog::StopWith(QWidget* field, const QString& text
     stopField_ = field;
     stopText_ = text;
     return Outcome::Stopped;
+}
+
+TEntryDialog::Outcome TEntryDialog::StopStale(QWidget* field) {
+    stale_ = true;
+    return StopWith(field, TDocView::StaleSelectionText());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "data/db.h"
 #include "shell/form.h"
+#include "shell/storabletext.h"
 
 #include <QDate>
 #include <QHash>
@@ -57,10 +58,19 @@ class TEntryDialog : public TForm {
     // disabled. False (the user told why) when it cannot be loaded.
     bool PrepareCorrection(int nrDok);
 
+    // Esc and the window's close button: with anything typed since the
+    // dialog showed, the user is asked before the input is thrown away.
+    void reject() override;
+    // Whether any field differs from what the dialog showed with.
+    bool HasTypedInput() const;
+
   protected:
     TEntryDialog(QWidget* parent, const char* name, const QString& caption, int width, int height);
 
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // "Zamknij" / "Wyjdź": closes at once, nothing saved.
+    void CloseWithoutSaving() { QDialog::reject(); }
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -112,11 +122,18 @@ class TEntryDialog : public TForm {
     bool ReadAmount(QLineEdit* field, Money* value);
     // Refuses an amount above MaxAmount.
     bool WithinLimit(QLineEdit* field, Money value);
+    // The text fields' typography made plain; false (refused, naming field
+    // and character) when one holds what the database cannot store.
+    bool StorableFields(const QList<StorableText::Field>& fields);
 
     // --- openers --------------------------------------------------------------
-    // Date range and value of a new document: from the date of the last
-    // ledger line to today + 10000 days, today chosen. Throws DbError.
+    // The date of a new document: today, or the last ledger line's date when
+    // that is later. Any date can be typed; the checks at "Zapisz" keep the
+    // ledger in date order. Throws DbError.
     static void SetNewDocumentDates(QDateEdit* date);
+    // The range a date field takes: today -/+ 10000 days, widened to hold
+    // shown, which is then the date shown.
+    static void ShowDate(QDateEdit* date, const QDate& shown);
     // The next whole number after the last one of the query ("1" when there
     // is none); the warning and "" when the last one is not a whole number.
     // Throws DbError.
@@ -140,6 +157,20 @@ class TEntryDialog : public TForm {
     virtual Outcome SaveCorrection();
     // Inside a branch: stops the save; the refusal is shown after the rollback.
     Outcome StopWith(QWidget* field, const QString& text);
+    // Stops the save because another workstation changed the selected
+    // document meanwhile; the register is read again after the rollback.
+    Outcome StopStale(QWidget* field);
+    // Inside the ledger lock: whether document nrDok is, row for row and
+    // column for column, the one the opener showed.
+    bool StillAsShown(int nrDok) const;
+    // --- dates, checked at "Zapisz" inside the save's action ------------------
+    // A new document is not dated before the last ledger line: an earlier
+    // month is refused with the month guard's message, an earlier day of the
+    // same month as well; the dialog stays open either way.
+    bool DateFollowsLedger();
+    // A document placed at nrDok (inserted before it, or corrected there)
+    // is dated from the date of document nrDok - 1 to that of nrDok + 1.
+    bool DateBetweenNeighbours(int nrDok);
 
     // --- changes inside the ledger ----------------------------------------------
     // "KP", "KW" or "WB".
@@ -176,20 +207,29 @@ class TEntryDialog : public TForm {
     };
 
     void PlacePrintBox();
+    // Every row of document nrDok, every column, as text. Throws DbError.
+    static QStringList DocumentState(int nrDok);
+    // Remembers document nrDok as the opener shows it.
+    void RememberShown(int nrDok);
+    void PrintVoucher();
+    // What every field holds, in a fixed order.
+    QStringList FieldStates() const;
     Outcome RunSave(const std::function<Outcome()>& branch);
-    // Date range between the documents around nrDok, and the date shown.
-    void SetDatesAround(int nrDok, const QDate& value);
     // False when document nrDok has no rows.
     static bool ReadPlaced(int nrDok, Placed* placed);
     // The period and cash report of a document placed before a WB, from the
     // nearest earlier document that is not a WB.
     static void TakeCashReportBeforeWb(int nrDok);
 
+    QStringList shownWith_; // FieldStates() when the dialog showed
+    int shownNrDok_ = 0;     // the document the opener read, 0 for none
+    QStringList shownState_; // its DocumentState() then
+    bool stale_ = false;     // the save stopped by StopStale()
     QCheckBox* printBox_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QHash<QObject*, std::function<void()>> f9_;
     QWidget* stopField_ = nullptr;
     QString stopText_;
     int correctedNrDok_ = 0; // the document the correction opener loaded
-    int correctedId_ = 0;    // ID_DOKUMENT of its first line, as loaded
+    QDate correctedDate_;    // its date, as loaded
 };

@@ -31,22 +31,26 @@ int StanpValue(const char* column) {
 
 // --- openers ---------------------------------------------------------------
 
-void TEntryDialog::SetDatesAround(int nrDok, const QDate& value) {
-    const QDate today = QDate::currentDate();
-    const QDate before = DateOfDocument(nrDok - 1);
-    const QDate after = DateOfDocument(nrDok + 1);
-    EdData->setDateRange(before.isValid() ? before : today.addDays(-10000),
-                         after.isValid() ? after : today.addDays(10000));
-    EdData->setDate(value); // held inside the range
-}
-
+// Today, kept between the document before the selected one and the
+// selected one itself, where the new document goes.
 bool TEntryDialog::PrepareInsertBefore(int nrDok) {
     if (Main)
         Main->EntryMode = 1;
     DB->NextNrDok = nrDok;
     if (!PrepareNewDocument())
         return false;
-    if (!DB->RunAction([&] { SetDatesAround(nrDok, QDate::currentDate()); }))
+    const bool read = DB->RunAction([&] {
+        const QDate before = DateOfDocument(nrDok - 1);
+        const QDate selected = DateOfDocument(nrDok);
+        QDate proposal = QDate::currentDate();
+        if (selected.isValid() && proposal > selected)
+            proposal = selected;
+        if (before.isValid() && proposal < before)
+            proposal = before;
+        ShowDate(EdData, proposal);
+        RememberShown(nrDok);
+    });
+    if (!read)
         return false;
     CheckWstaw->setChecked(true);
     return true;
@@ -60,8 +64,7 @@ bool TEntryDialog::PrepareCorrection(int nrDok) {
     Rows rows;
     const bool read = DB->RunAction([&] {
         rows = ReadDocument(nrDok);
-        if (!rows.isEmpty())
-            SetDatesAround(nrDok, rows.first().value(QStringLiteral("DATA")).toDate());
+        RememberShown(nrDok);
     });
     if (!read)
         return false;
@@ -69,11 +72,14 @@ bool TEntryDialog::PrepareCorrection(int nrDok) {
         !rows.isEmpty() &&
         rows.first().value(QStringLiteral("RODZAJDOK")).toString().trimmed() == Kind();
     if (!sameKind) {
+        shownNrDok_ = 0;
         DB->Ui().Show(QStringLiteral("Błąd"), TDocView::StaleSelectionText(), MsgIcon::Exclamation);
         return false;
     }
     correctedNrDok_ = nrDok;
-    correctedId_ = rows.first().value(QStringLiteral("ID_DOKUMENT")).toInt();
+    // The document's own date, whatever its neighbours' dates are.
+    correctedDate_ = rows.first().value(QStringLiteral("DATA")).toDate();
+    ShowDate(EdData, correctedDate_);
     LoadDocument(rows);
     return true;
 }
@@ -120,8 +126,13 @@ TEntryDialog::Outcome TEntryDialog::SaveInsertBefore() {
         return StopWith(CheckWstaw, QString::fromUtf8(kChoose));
     DB->LockLedger();
     Placed selected;
-    if (!ReadPlaced(s, &selected))
-        return StopWith(CheckWstaw, TDocView::StaleSelectionText());
+    // Ticked by hand in a new document's dialog, the box has no opener's
+    // reading: the register's line is what the user chose.
+    const bool asShown = shownNrDok_ == s ? StillAsShown(s) : DocView->SelectedIsStill(s);
+    if (!asShown || !ReadPlaced(s, &selected))
+        return StopStale(CheckWstaw);
+    if (!DateBetweenNeighbours(s))
+        return Outcome::Stopped;
     DB->NextNrDok = s;
     DB->NextNrPoz = selected.nrPoz;
     DB->LastBalance =
@@ -167,22 +178,88 @@ void TEntryDialog::TakeCashReportBeforeWb(int nrDok) {
 bool TEntryDialog::BeginCorrection() {
     DB->LockLedger();
     Placed corrected;
-    // Another workstation may have renumbered or rewritten the document while
-    // the dialog was open: then this number holds other lines.
-    const int firstId = DB->Scalar(QStringLiteral("SELECT MIN(ID_DOKUMENT) FROM DOKUMENT "
-                                                  "WHERE NRDOK=:WYBOR"),
-                                   {{QStringLiteral("WYBOR"), correctedNrDok_}})
-                            .toInt();
-    if (firstId != correctedId_ || !ReadPlaced(correctedNrDok_, &corrected) ||
+    // Another workstation may have cancelled, corrected, renumbered or
+    // deleted the document while the dialog was open.
+    if (!StillAsShown(correctedNrDok_) || !ReadPlaced(correctedNrDok_, &corrected) ||
         corrected.kind != Kind()) {
-        StopWith(EdData, TDocView::StaleSelectionText());
+        StopStale(EdData);
         return false;
     }
+    // A date left as it was is kept as it was.
+    if (EdData->date() != correctedDate_ && !DateBetweenNeighbours(correctedNrDok_))
+        return false;
     DB->NextNrDok = correctedNrDok_;
     DB->NextNrPoz = corrected.nrPoz;
     DB->CurrentOkres = corrected.okres;
     DB->CurrentNrRk = corrected.nrRk;
     DB->LastBalance = corrected.fundsBefore;
+    return true;
+}
+
+// --- changes made elsewhere meanwhile ------------------------------------------
+
+QStringList TEntryDialog::DocumentState(int nrDok) {
+    QStringList state;
+    const Rows rows = DB->Select(
+        QStringLiteral("SELECT * FROM DOKUMENT WHERE NRDOK=:WYBOR ORDER BY ID_DOKUMENT"),
+        {{QStringLiteral("WYBOR"), nrDok}});
+    for (const DbRow& row : rows) {
+        QStringList values;
+        for (int i = 0; i < row.count(); ++i)
+            values << (row.isNull(i) ? QStringLiteral("<null>") : row.value(i).toString());
+        state << values.join(QLatin1Char('|'));
+    }
+    return state;
+}
+
+void TEntryDialog::RememberShown(int nrDok) {
+    shownNrDok_ = nrDok;
+    shownState_ = DocumentState(nrDok);
+}
+
+bool TEntryDialog::StillAsShown(int nrDok) const {
+    return shownNrDok_ == nrDok && !shownState_.isEmpty() && DocumentState(nrDok) == shownState_;
+}
+
+// --- dates -------------------------------------------------------------------
+
+namespace {
+QString DateLimitText(bool earlier, const QDate& limit, int nrDok) {
+    return QStringLiteral("Data rejestracji nie może być %1 niż %2, data dokumentu nr %3.")
+        .arg(earlier ? QStringLiteral("wcześniejsza") : QStringLiteral("późniejsza"),
+             Polish::Date(limit))
+        .arg(nrDok);
+}
+} // namespace
+
+bool TEntryDialog::DateFollowsLedger() {
+    const Rows rows =
+        DB->Select(QStringLiteral("SELECT FIRST 1 DATA,NRDOK FROM DOKUMENT ORDER BY NRPOZ DESC"));
+    const QDate date = EdData->date();
+    if (rows.isEmpty() || !(date < rows.first().value(0).toDate()))
+        return true;
+    const QDate last = rows.first().value(0).toDate();
+    if (date.year() * 12 + date.month() < last.year() * 12 + last.month())
+        StopWith(EdData, QStringLiteral("Wybrano miesiąc wcześniejszy niż z ostatniego "
+                                        "istniejącego dokumentu, dokument nie może zostać "
+                                        "zapisany."));
+    else
+        StopWith(EdData, DateLimitText(true, last, rows.first().value(1).toInt()));
+    return false;
+}
+
+bool TEntryDialog::DateBetweenNeighbours(int nrDok) {
+    const QDate date = EdData->date();
+    const QDate before = DateOfDocument(nrDok - 1);
+    if (before.isValid() && date < before) {
+        StopWith(EdData, DateLimitText(true, before, nrDok - 1));
+        return false;
+    }
+    const QDate after = DateOfDocument(nrDok + 1);
+    if (after.isValid() && date > after) {
+        StopWith(EdData, DateLimitText(false, after, nrDok + 1));
+        return false;
+    }
     return true;
 }
 

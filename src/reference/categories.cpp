@@ -3,6 +3,7 @@
 #include "data/polish.h"
 #include "shell/inputfields.h"
 #include "shell/main.h"
+#include "shell/storabletext.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -252,6 +253,9 @@ void TCategoryEditor::ZapiszButClick() {
         DB->Ui().Show(QStringLiteral("Błąd"), kind_.emptyNameText, MsgIcon::Exclamation);
         return;
     }
+    if (!StorableText::MakeStorable(
+            {{EdNazwa, QStringLiteral("Nazwa"), CategoryKind::kNameColumnWidth}}, &TForm::Refuse))
+        return;
     if (EdNazwa->text().size() > CategoryKind::kNameColumnWidth) {
         Refuse(EdNazwa, QStringLiteral("Nazwa jest za długa: może mieć najwyżej %1 znaków.")
                             .arg(CategoryKind::kNameColumnWidth));

@@ -44,8 +44,10 @@ TPoczatkowe::TPoczatkowe(QWidget* parent)
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Raised);
     Panel1->setGeometry(8, 252, 406, 62);
-    ZapiszBut = AddButton(Panel1, "ZapiszBut", QStringLiteral("Zapisz"), QRect(182, 14, 100, 34));
-    ZamknijBut = AddButton(Panel1, "ZamknijBut", QStringLiteral("Wyjdź"), QRect(292, 14, 100, 34));
+    ZapiszBut =
+        AddFlatButton(Panel1, "ZapiszBut", QStringLiteral("Zapisz"), QRect(182, 14, 100, 34), QStyle::SP_DialogSaveButton);
+    ZamknijBut =
+        AddFlatButton(Panel1, "ZamknijBut", QStringLiteral("Wyjdź"), QRect(292, 14, 100, 34), QStyle::SP_DialogCloseButton);
 
     for (QLineEdit* edit : {EdWartoscC, EdWartoscG})
         Input::AttachKeyFilter(edit,

@@ -14,11 +14,13 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -60,11 +62,29 @@ ReportPreview::ReportPreview(Report report, QWidget* parent)
     layout->addWidget(scroll_, 1);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Wide enough for the widest page at 100 %, as far as the screen goes.
         const QRect available = screen->availableGeometry();
-        resize(qMin(1000, available.width() * 9 / 10), available.height() * 9 / 10);
+        const int room = WidestPage() + 2 * scroll_->frameWidth() +
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+        resize(qMin(room, available.width() - 20), available.height() * 9 / 10);
     }
     SetPage(0);
     SetZoom(1.0);
+}
+
+int ReportPreview::WidestPage() const {
+    double widest = 0;
+    for (const ReportPage& page : report_.pages)
+        widest = qMax(widest, page.format.PaperMm().width());
+    const QMargins margins = view_->contentsMargins();
+    return qCeil(widest / 25.4 * logicalDpiX()) + margins.left() + margins.right();
+}
+
+void ReportPreview::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A screen too narrow for the page at 100 %: the page's width instead.
+    if (!event->spontaneous() && zoom_ == 1.0 && WidestPage() > scroll_->viewport()->width())
+        ZoomBoxChanged(ZoomBox->findData(-1.0));
 }
 
 ReportPreview::~ReportPreview() = default;

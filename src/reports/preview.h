@@ -11,7 +11,8 @@ class QLabel;
 class QScrollArea;
 class QSpinBox;
 
-// The report preview: one page at a time, opening at 100 %, with printing,
+// The report preview: one page at a time, opening at 100 % in a window as
+// wide as the page (at the page's width when the screen is narrower), with printing,
 // page setup, zoom, page navigation and export to PDF, PNG and (for tabular
 // reports) CSV. The export and print operations without "…Click" work
 // without any dialog, for callers that already know the file or printer.
@@ -60,7 +61,12 @@ class ReportPreview : public QDialog {
     void ZoomInButClick();
     void ZoomOutButClick();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
+    // Pixels the widest page takes at 100 %, with the margin around it.
+    int WidestPage() const;
     void BuildToolBar();
     void ShowPage();
     void ZoomBoxChanged(int index);

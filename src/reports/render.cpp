@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -11,6 +12,22 @@ namespace {
 // Inner padding of a text box, so that text never touches its frame.
 constexpr double GapXMm = 0.5;
 constexpr double GapYMm = 0.25;
+
+// Text is laid out at one resolution and scaled to the device's: a font
+// rounded to whole pixels on a 96 dpi screen runs some 3 % wider, which
+// would cut there what fits on paper.
+constexpr double TextDpi = 1200;
+constexpr double TextUnitsPerMm = TextDpi / 25.4;
+
+QPaintDevice* TextDevice() {
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(TextDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(TextDpi / 0.0254));
+        return image;
+    }();
+    return &device;
+}
 
 class PageRenderer {
   public:
@@ -147,20 +164,24 @@ class PageRenderer {
         DrawFrame(box, item.style.frame);
         QString text = Prepared(flowed_.contains(index) ? flowed_.take(index) : item.text);
 
+        // From here on, in text units from the box's corner.
         p_.save();
-        QRectF local = box;
+        p_.translate(box.topLeft());
+        p_.scale(pxX_ / TextUnitsPerMm, pxY_ / TextUnitsPerMm);
+        QRectF local(0, 0, item.box.width() * TextUnitsPerMm, item.box.height() * TextUnitsPerMm);
         if (item.style.rotation == 90) {
-            p_.translate(box.bottomLeft());
+            p_.translate(local.bottomLeft());
             p_.rotate(-90);
-            local = QRectF(0, 0, box.height(), box.width());
+            local = QRectF(0, 0, local.height(), local.width());
         }
-        const QRectF inner =
-            local.adjusted(GapXMm * pxX_, GapYMm * pxY_, -GapXMm * pxX_, -GapYMm * pxY_);
+        const double gapX = GapXMm * TextUnitsPerMm;
+        const double gapY = GapYMm * TextUnitsPerMm;
+        const QRectF inner = local.adjusted(gapX, gapY, -gapX, -gapY);
         const QFont font = Font(item.style);
-        QTextLayout layout(text, font, p_.device());
+        QTextLayout layout(text, font, TextDevice());
         Layout(layout, item.style, inner.width());
         if (!item.style.wrap && layout.lineCount() > 0) {
-            const QString cut = CutLines(layout, inner.width() + GapXMm * pxX_);
+            const QString cut = CutLines(layout, inner.width() + gapX);
             if (cut != text) {
                 layout.clearLayout();
                 layout.setText(cut);
@@ -174,7 +195,7 @@ class PageRenderer {
         double height = 0;
         while (shown < layout.lineCount()) {
             const QTextLine line = layout.lineAt(shown);
-            if (shown > 0 && line.y() + line.ascent() > local.height() - GapYMm * pxY_)
+            if (shown > 0 && line.y() + line.ascent() > local.height() - gapY)
                 break;
             height = line.y() + line.height();
             ++shown;

@@ -3,6 +3,7 @@
 #include "data/datafolder.h"
 #include "restore/form1.h"
 #include "shell/messageboxdialogs.h"
+#include "shell/qtpolish.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dearchiwizacja"));
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    InstallQtPolish();
     MessageBoxDialogs ui;
     TForm1 form(ProgramDataFolder(), ui);
     form.show();

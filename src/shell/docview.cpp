@@ -13,19 +13,21 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <QToolTip>
 
 TDocView* DocView = nullptr;
 
@@ -53,6 +55,21 @@ public:
         painter->drawText(box, int(opt.displayAlignment),
                           opt.fontMetrics.elidedText(text, Qt::ElideRight, box.width()));
         painter->restore();
+    }
+
+    // A text cut off at the cell's edge shows whole as a tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const int room = opt.rect.width() - 4;
+        if (!opt.text.isEmpty() && opt.fontMetrics.horizontalAdvance(opt.text) > room)
+            QToolTip::showText(event->globalPos(), opt.text, view, opt.rect);
+        else
+            QToolTip::hideText();
+        return true;
     }
 };
 } // namespace
@@ -83,7 +100,8 @@ void TDocView::BuildGrid() {
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The newest line may lie below a small window: the bar shows it is there.
+    DBGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     DBGrid1->setFrameShape(QFrame::NoFrame);
     DBGrid1->setShowGrid(true);
@@ -113,6 +131,28 @@ void TDocView::BuildGrid() {
     DBGrid1->installEventFilter(this);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Popraw1Click();
+    });
+    KeepCurrentLineSelected();
+}
+
+// A click below the last line or a Ctrl+click must not leave the current
+// line, on which the commands act, without its highlight.
+void TDocView::KeepCurrentLineSelected() {
+    QItemSelectionModel* selection = DBGrid1->selectionModel();
+    connect(selection, &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (!current.isValid() && previous.isValid() &&
+                    previous.row() < Qglowna->rowCount())
+                    DBGrid1->setCurrentIndex(previous);
+            });
+    connect(selection, &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndex current = DBGrid1->currentIndex();
+        if (current.isValid() && !DBGrid1->selectionModel()->isRowSelected(current.row()))
+            DBGrid1->selectRow(current.row());
+    });
 }
 
 void TDocView::BuildPopupMenu() {
@@ -362,8 +402,11 @@ void TDocView::MoveTo(int row) {
 }
 
 int TDocView::CurrentRow() const {
+    // Only a highlighted line counts as chosen.
     const QModelIndex current = DBGrid1->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return current.isValid() && DBGrid1->selectionModel()->isRowSelected(current.row())
+               ? current.row()
+               : -1;
 }
 
 void TDocView::SetCurrentRow(int row) {
@@ -411,6 +454,9 @@ void TDocView::FormResize() {
         FilterBar->setGeometry(0, 0, gridWidth, above);
         SumyLabel->setGeometry(0, above + gridHeight, gridWidth, below);
     }
+    // The current line stays in sight when the window shrinks.
+    if (DBGrid1->currentIndex().isValid())
+        DBGrid1->scrollTo(DBGrid1->currentIndex());
 }
 
 void TDocView::resizeEvent(QResizeEvent* event) {
@@ -421,13 +467,17 @@ void TDocView::resizeEvent(QResizeEvent* event) {
 void TDocView::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 bool TDocView::eventFilter(QObject* watched, QEvent* event) {
-    // Enter moves on like Tab.
+    // Enter corrects the current line, Del deletes it (after the question).
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return QWidget::eventFilter(watched, event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            const QModelIndex current = DBGrid1->currentIndex();
-            if (current.isValid() && current.column() + 1 < Qglowna->columnCount())
-                DBGrid1->setCurrentIndex(current.sibling(current.row(), current.column() + 1));
+            Popraw1Click();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete) {
+            Usu1Click();
             return true;
         }
     }

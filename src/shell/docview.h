@@ -103,6 +103,7 @@ protected:
 private:
     void BuildGrid();
     void BuildPopupMenu();
+    void KeepCurrentLineSelected();
     void CancelRows(int n, const QString& kind);
     void OpenInsertBefore(TEntryDialog* dialog);
     void MoveTo(int row);

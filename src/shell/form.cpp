@@ -59,6 +59,14 @@ QPushButton* TForm::AddButton(QWidget* parent, const char* name, const QString& 
     return button;
 }
 
+QPushButton* TForm::AddFlatButton(QWidget* parent, const char* name, const QString& text,
+                                  const QRect& geometry, QStyle::StandardPixmap icon) {
+    QPushButton* button = AddButton(parent, name, text, geometry);
+    button->setIcon(button->style()->standardIcon(icon));
+    button->setFlat(true);
+    return button;
+}
+
 QCheckBox* TForm::AddCheck(QWidget* parent, const char* name, const QString& text,
                            const QRect& geometry) {
     auto* check = new QCheckBox(text, parent);

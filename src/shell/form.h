@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QRect>
+#include <QStyle>
 
 class QCheckBox;
 class QLabel;
@@ -30,6 +31,10 @@ protected:
     QLineEdit* AddEdit(QWidget* parent, const char* name, const QRect& geometry);
     QPushButton* AddButton(QWidget* parent, const char* name, const QString& text,
                            const QRect& geometry);
+    // A button with a picture beside its caption, drawn without its raised
+    // frame until the mouse is over it.
+    QPushButton* AddFlatButton(QWidget* parent, const char* name, const QString& text,
+                               const QRect& geometry, QStyle::StandardPixmap icon);
     QCheckBox* AddCheck(QWidget* parent, const char* name, const QString& text,
                         const QRect& geometry);
 };

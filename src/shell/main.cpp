@@ -67,6 +67,7 @@ QAction* AddEntry(QMenu* menu, const char* name, const QString& text) {
 }
 } // namespace
 
+// Every entry has its Alt letter, unique within its menu.
 void TMain::BuildMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -77,49 +78,58 @@ void TMain::BuildMenu() {
         return a;
     };
 
-    QMenu* input = MainMenu1->addMenu(QStringLiteral("Wprowadzanie"));
-    QMenu* kp = input->addMenu(QStringLiteral("KP"));
-    DodajKP1 = entry(kp, "DodajKP1", QStringLiteral("Dodaj"), &TMain::DodajKP1Click);
-    Wstawprzed1 = entry(kp, "Wstawprzed1", QStringLiteral("Wstaw przed"), &TMain::Wstawprzed1Click);
-    QMenu* kw = input->addMenu(QStringLiteral("KW"));
-    DodajFV1 = entry(kw, "DodajFV1", QStringLiteral("Dodaj"), &TMain::DodajFV1Click);
-    Wstawprzed2 = entry(kw, "Wstawprzed2", QStringLiteral("Wstaw przed"), &TMain::Wstawprzed2Click);
-    QMenu* wb = input->addMenu(QStringLiteral("WB"));
-    DodajWB1 = entry(wb, "DodajWB1", QStringLiteral("Dodaj"), &TMain::DodajWB1Click);
-    Wstawprzed3 = entry(wb, "Wstawprzed3", QStringLiteral("Wstaw przed"), &TMain::Wstawprzed3Click);
-    Popraw1 = entry(input, "Popraw1", QStringLiteral("Popraw"), &TMain::Popraw1Click);
-    Usu1 = entry(input, "Usu1", QStringLiteral("Usuń"), &TMain::UsunButClick);
-    Anulujdok1 = entry(input, "Anulujdok1", QStringLiteral("Anuluj dok."), &TMain::Anulujdok1Click);
-    ZamknicieRK1 = entry(input, "ZamknicieRK1", QStringLiteral("Zamknięcie RK"), &TMain::ZamknicieRK1Click);
+    QMenu* input = MainMenu1->addMenu(QStringLiteral("&Wprowadzanie"));
+    QMenu* kp = input->addMenu(QStringLiteral("&KP"));
+    DodajKP1 = entry(kp, "DodajKP1", QStringLiteral("&Dodaj"), &TMain::DodajKP1Click);
+    Wstawprzed1 =
+        entry(kp, "Wstawprzed1", QStringLiteral("&Wstaw przed"), &TMain::Wstawprzed1Click);
+    QMenu* kw = input->addMenu(QStringLiteral("K&W"));
+    DodajFV1 = entry(kw, "DodajFV1", QStringLiteral("&Dodaj"), &TMain::DodajFV1Click);
+    Wstawprzed2 =
+        entry(kw, "Wstawprzed2", QStringLiteral("&Wstaw przed"), &TMain::Wstawprzed2Click);
+    QMenu* wb = input->addMenu(QStringLiteral("W&B"));
+    DodajWB1 = entry(wb, "DodajWB1", QStringLiteral("&Dodaj"), &TMain::DodajWB1Click);
+    Wstawprzed3 =
+        entry(wb, "Wstawprzed3", QStringLiteral("&Wstaw przed"), &TMain::Wstawprzed3Click);
+    Popraw1 = entry(input, "Popraw1", QStringLiteral("&Popraw"), &TMain::Popraw1Click);
+    Usu1 = entry(input, "Usu1", QStringLiteral("U&suń"), &TMain::UsunButClick);
+    Anulujdok1 =
+        entry(input, "Anulujdok1", QStringLiteral("&Anuluj dok."), &TMain::Anulujdok1Click);
+    ZamknicieRK1 =
+        entry(input, "ZamknicieRK1", QStringLiteral("&Zamknięcie RK"), &TMain::ZamknicieRK1Click);
 
-    QMenu* prints = MainMenu1->addMenu(QStringLiteral("Wydruki"));
-    Raport1 = entry(prints, "Raport1", QStringLiteral("Raport kasowy"), &TMain::Raport1Click);
-    Raportokresowy1 =
-        entry(prints, "Raportokresowy1", QStringLiteral("Raport okresowy"), &TMain::Raportokresowy1Click);
-    Sprawozdanie1 =
-        entry(prints, "Sprawozdanie1", QStringLiteral("Sprawozdanie roczne"), &TMain::Sprawozdanie1Click);
+    QMenu* prints = MainMenu1->addMenu(QStringLiteral("W&ydruki"));
+    Raport1 = entry(prints, "Raport1", QStringLiteral("Raport &kasowy"), &TMain::Raport1Click);
+    Raportokresowy1 = entry(prints, "Raportokresowy1", QStringLiteral("Raport &okresowy"),
+                            &TMain::Raportokresowy1Click);
+    Sprawozdanie1 = entry(prints, "Sprawozdanie1", QStringLiteral("Sprawozdanie &roczne"),
+                          &TMain::Sprawozdanie1Click);
     prints->addSeparator();
-    EksportCsv1 =
-        entry(prints, "EksportCsv1", QStringLiteral("Eksport rejestru (CSV)"), &TMain::EksportCsv1Click);
+    EksportCsv1 = entry(prints, "EksportCsv1", QStringLiteral("&Eksport rejestru (CSV)"),
+                        &TMain::EksportCsv1Click);
 
-    QMenu* settings = MainMenu1->addMenu(QStringLiteral("Ustawienia"));
-    Warto1 = entry(settings, "Warto1", QStringLiteral("Wartości początkowe"), &TMain::Warto1Click);
-    Dodajkoszt1 = entry(settings, "Dodajkoszt1", QStringLiteral("Koszty"), &TMain::Dodajkoszt1Click);
-    Dodajprzych1 = entry(settings, "Dodajprzych1", QStringLiteral("Przychody"), &TMain::Dodajprzych1Click);
-    Dodajokres1 = entry(settings, "Dodajokres1", QStringLiteral("Dodaj okres"), &TMain::Dodajokres1Click);
-    Zamknijokres1 = entry(settings, "Zamknijokres1", QStringLiteral("Zamknij okres"), nullptr);
+    QMenu* settings = MainMenu1->addMenu(QStringLiteral("&Ustawienia"));
+    Warto1 = entry(settings, "Warto1", QStringLiteral("&Wartości początkowe"), &TMain::Warto1Click);
+    Dodajkoszt1 =
+        entry(settings, "Dodajkoszt1", QStringLiteral("&Koszty"), &TMain::Dodajkoszt1Click);
+    Dodajprzych1 =
+        entry(settings, "Dodajprzych1", QStringLiteral("&Przychody"), &TMain::Dodajprzych1Click);
+    Dodajokres1 =
+        entry(settings, "Dodajokres1", QStringLiteral("&Dodaj okres"), &TMain::Dodajokres1Click);
+    Zamknijokres1 = entry(settings, "Zamknijokres1", QStringLiteral("&Zamknij okres"), nullptr);
     Dodajokres1->setVisible(false);
     Zamknijokres1->setVisible(false);
 
-    QMenu* admin = MainMenu1->addMenu(QStringLiteral("Administracja"));
-    Archiwizujdane1 =
-        entry(admin, "Archiwizujdane1", QStringLiteral("Archiwizuj dane"), &TMain::Archiwizujdane1Click);
-    Serwer1 = entry(admin, "Serwer1", QStringLiteral("Serwer"), &TMain::Serwer1Click);
-    Parametry1 = entry(admin, "Parametry1", QStringLiteral("Parametry"), &TMain::Parametry1Click);
+    QMenu* admin = MainMenu1->addMenu(QStringLiteral("&Administracja"));
+    Archiwizujdane1 = entry(admin, "Archiwizujdane1", QStringLiteral("&Archiwizuj dane"),
+                            &TMain::Archiwizujdane1Click);
+    Serwer1 = entry(admin, "Serwer1", QStringLiteral("&Serwer"), &TMain::Serwer1Click);
+    Parametry1 = entry(admin, "Parametry1", QStringLiteral("&Parametry"), &TMain::Parametry1Click);
 
-    QMenu* help = MainMenu1->addMenu(QStringLiteral("Pomoc"));
-    Kontakt1 = entry(help, "Kontakt1", QStringLiteral("Kontakt"), &TMain::Kontakt1Click);
-    Zdalnapomoc1 = entry(help, "Zdalnapomoc1", QStringLiteral("Zdalna pomoc"), &TMain::Zdalnapomoc1Click);
+    QMenu* help = MainMenu1->addMenu(QStringLiteral("&Pomoc"));
+    Kontakt1 = entry(help, "Kontakt1", QStringLiteral("&Kontakt"), &TMain::Kontakt1Click);
+    Zdalnapomoc1 =
+        entry(help, "Zdalnapomoc1", QStringLiteral("&Zdalna pomoc"), &TMain::Zdalnapomoc1Click);
 }
 
 QToolButton* TMain::AddToolButton(const char* name, const QString& caption, const QString& hint, int icon,

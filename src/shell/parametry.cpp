@@ -14,8 +14,10 @@ TParametry::TParametry(QWidget* parent)
                        QRect(32, 40, 330, 22));
     CheckRk =
         AddCheck(this, "CheckRk", QStringLiteral("Ręczne zamykanie RK"), QRect(32, 76, 330, 22));
-    ZapiszBut = AddButton(this, "ZapiszBut", QStringLiteral("Zapisz"), QRect(167, 176, 100, 34));
-    ZamknijBut = AddButton(this, "ZamknijBut", QStringLiteral("Wyjdź"), QRect(275, 176, 100, 34));
+    ZapiszBut =
+        AddFlatButton(this, "ZapiszBut", QStringLiteral("Zapisz"), QRect(167, 176, 100, 34), QStyle::SP_DialogSaveButton);
+    ZamknijBut =
+        AddFlatButton(this, "ZamknijBut", QStringLiteral("Wyjdź"), QRect(275, 176, 100, 34), QStyle::SP_DialogCloseButton);
     QWidget::setTabOrder(CheckKp, CheckRk);
     QWidget::setTabOrder(CheckRk, ZapiszBut);
     QWidget::setTabOrder(ZapiszBut, ZamknijBut);

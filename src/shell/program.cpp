@@ -2,25 +2,22 @@
 #include "data/datafolder.h"
 #include "data/db.h"
 #include "shell/main.h"
+#include "shell/qtpolish.h"
 #include "shell/splash.h"
 #include "shell/startup.h"
 #include "shell/termination.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QProgressBar>
 #include <QThread>
-#include <QTranslator>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orva"));
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    QTranslator qtPolish;
-    if (qtPolish.load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtPolish);
+    InstallQtPolish();
 
     const QString dataFolder = ProgramDataFolder();
     auto* splash = new TSplash;

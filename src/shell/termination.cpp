@@ -33,9 +33,10 @@ void CloseStep(int waits) {
         return again(); // a backup runs: let it finish
     if (QWidget* modal = QApplication::activeModalWidget()) {
         // A dialog waits for the treasurer: closed as its own "Zamknij"
-        // would (a question answered No), nothing of it saved.
+        // would, nothing of it saved, without the question Esc asks about
+        // typed input (nobody is there to answer it).
         if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
+            dialog->done(QDialog::Rejected);
         else
             modal->close();
         return again();

@@ -65,8 +65,8 @@ bool Within(const std::function<void()>& command, QDialog* dialog,
             return;
         shown = true;
         inside();
-        if (shownDialog->isVisible())
-            shownDialog->reject();
+        if (shownDialog->isVisible()) // closed as "Wyjdź" would, asking nothing
+            shownDialog->done(QDialog::Rejected);
     });
     timer.start(0);
     command();

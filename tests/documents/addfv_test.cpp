@@ -91,7 +91,7 @@ void AddFvTest::kwNumberProposal() {
     QCOMPARE(AddFv->EdOpis->text(), QString());
     QCOMPARE(AddFv->EdKomu->text(), QString());
     QCOMPARE(AddFv->RodzajId, 0);
-    QCOMPARE(AddFv->EdData->minimumDate(), QDate(2011, 5, 20));
+    QCOMPARE(AddFv->EdData->date(), QDate::currentDate());
 }
 
 void AddFvTest::checks_data() {

@@ -1,6 +1,7 @@
 // The KP dialog: its opener, key filters, checks and the lines it writes.
 #include "documents/memo.h"
 #include "entryfixture.h"
+#include "reports/vouchers.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -31,6 +32,7 @@ class AddKpTest : public QObject {
     void printTickedShowsVoucher();
     void failedCommitKeepsInputAndPrintsNothing();
     void statementFailingHalfWayKeepsNothing();
+    void voucherFailingAfterTheSave();
 };
 
 namespace {
@@ -109,10 +111,7 @@ void AddKpTest::opener() {
     } else {
         QVERIFY(f.t.ui().messages.isEmpty());
     }
-    // The date cannot go below the last line by position.
-    const QDate last =
-        f.t.Value(QStringLiteral("SELECT DATA FROM DOKUMENT ORDER BY NRPOZ DESC ROWS 1")).toDate();
-    QCOMPARE(AddKp->EdData->minimumDate(), last);
+    // Today; an earlier date is refused at "Zapisz", not by the field.
     QCOMPARE(AddKp->EdData->maximumDate(), QDate::currentDate().addDays(10000));
     QCOMPARE(AddKp->EdData->date(), QDate::currentDate());
     for (QLineEdit* e :
@@ -518,6 +517,32 @@ void AddKpTest::statementFailingHalfWayKeepsNothing() {
     QCOMPARE(printed, 1);
     QCOMPARE(f.Count(), 2);
     QCOMPARE(f.Count(QStringLiteral("WHERE NRDOK=1 AND NRPOZ=2")), 2);
+}
+
+// The connection drops between the commit and the voucher: the treasurer is
+// told the document is saved, and the program goes on.
+void AddKpTest::voucherFailingAfterTheSave() {
+    EntryFixture f;
+    f.Categories({QStringLiteral("Składki")}, {});
+    AddKp->VoucherPrinter = [](int nrDok) {
+        DB->ServerName = QStringLiteral("127.0.0.1/1"); // nothing listens there
+        DB->Disconnect();
+        ShowKpVoucher(nrDok, AddKp);
+    };
+    OpenNew(f);
+    Fill(QStringLiteral("Składki"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("x"));
+    AddKp->EdKomu->setText(QStringLiteral("Jan"));
+    AddKp->CheckKp->setChecked(true);
+    QCOMPARE(PreviewsShownBy([] { AddKp->ZapiszButClick(); }), 0);
+    QVERIFY(!AddKp->isVisible());
+    QCOMPARE(f.t.ui().messages.size(), 1);
+    QCOMPARE(f.t.ui().messages.first().caption, QStringLiteral("Błąd"));
+    QVERIFY2(f.t.ui().messages.first().text.startsWith(QStringLiteral(
+                 "Dokument nr 1 został zapisany, ale nie udało się przygotować jego wydruku.\n")),
+             qPrintable(f.t.ui().messages.first().text));
+    DB->ServerName.clear();
+    QVERIFY(DB->Connect());
+    QCOMPARE(f.Count(), 1);
 }
 
 QTEST_MAIN(AddKpTest)

@@ -299,7 +299,7 @@ void AddWbTest::openerKeepsNumber() {
     QCOMPARE(AddWb->EdOpis->text(), QString());
     QVERIFY(!AddWb->CheckWstaw->isChecked());
     QVERIFY(AddWb->CheckWstaw->isEnabled());
-    QCOMPARE(AddWb->EdData->minimumDate(), QDate(2011, 4, 30));
+    QCOMPARE(AddWb->EdData->date(), QDate::currentDate());
     QCOMPARE(Focused(AddWb), QStringLiteral("EdData"));
 }
 

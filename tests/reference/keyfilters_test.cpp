@@ -3,6 +3,7 @@
 #include "reference/addprzychody.h"
 #include "reference/nrrk.h"
 #include "reference/poczatkowe.h"
+#include "shell/storabletext.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -14,6 +15,8 @@ private slots:
     void typing_data();
     void typing();
     void pasteShortcutPasses();
+    void charactersTheDatabaseStores_data();
+    void charactersTheDatabaseStores();
 };
 
 void KeyFiltersTest::typing_data() {
@@ -78,6 +81,25 @@ void KeyFiltersTest::pasteShortcutPasses() {
     QApplication::clipboard()->setText(QStringLiteral("7a"));
     QTest::keyClick(d.EdNrDok, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(d.EdNrDok->text(), QStringLiteral("7a")); // caught by the save checks
+}
+
+void KeyFiltersTest::charactersTheDatabaseStores_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("unstorable"); // the first one, "" for none
+    QTest::newRow("Polish letters")
+        << QStringLiteral("Zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JAŹŃ") << QString();
+    QTest::newRow("the rest of ISO8859_2")
+        << QStringLiteral("Straße × ÷ § ° ¤ Čeština Ľudovít Őrség\u00a0\n") << QString();
+    QTest::newRow("euro") << QStringLiteral("5 €") << QStringLiteral("€");
+    QTest::newRow("French quotes") << QStringLiteral("«cytat»") << QStringLiteral("«");
+    QTest::newRow("ligature") << QStringLiteral("Œuvre") << QStringLiteral("Œ");
+    QTest::newRow("emoji, both halves") << QStringLiteral("a😀b") << QStringLiteral("😀");
+}
+
+void KeyFiltersTest::charactersTheDatabaseStores() {
+    QFETCH(QString, text);
+    QFETCH(QString, unstorable);
+    QCOMPARE(StorableText::FirstUnstorable(text), unstorable);
 }
 
 QTEST_MAIN(KeyFiltersTest)

@@ -7,7 +7,11 @@
 #include "reports/render.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +75,9 @@ class ReportTest : public QObject {
     void rotatedTextRunsBottomToTop();
     void pngOnePerPageAndCsv();
     void previewOpensAtFullSizeAndExports();
+    void previewShowsTheWholePageWidth();
+    void screenCutsTextAsPaperDoes_data();
+    void screenCutsTextAsPaperDoes();
 
   private:
     QTemporaryDir dir_;
@@ -286,6 +293,46 @@ void ReportTest::previewOpensAtFullSizeAndExports() {
     ReportPreview withTable(tabular);
     QVERIFY(withTable.CsvBut->isEnabled());
     QVERIFY(withTable.ExportCsv(File(QStringLiteral("tabela.csv"))));
+}
+
+// The landscape periodic report's last column is in sight as the preview
+// opens: at 100 % when the screen is wide enough, else at the page's width.
+void ReportTest::previewShowsTheWholePageWidth() {
+    ReportPreview preview(TwoPageSets(30));
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    auto* scroll = preview.findChild<QScrollArea*>();
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    const double pagePx = 279.4 / 25.4 * preview.logicalDpiX() + 24;
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    if (pagePx + 40 < screen)
+        QCOMPARE(preview.Zoom(), 1.0);
+    else
+        QVERIFY(preview.Zoom() < 1.0);
+    QVERIFY2(scroll->widget()->sizeHint().width() <= scroll->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2")
+                            .arg(scroll->widget()->sizeHint().width())
+                            .arg(scroll->viewport()->width())));
+}
+
+void ReportTest::screenCutsTextAsPaperDoes_data() {
+    QTest::addColumn<int>("dpi");
+    for (int dpi : {72, 96, 120, 144, 300})
+        QTest::newRow(qPrintable(QStringLiteral("%1 dpi").arg(dpi))) << dpi;
+}
+
+// The periodic report's header fits its box on paper; on a screen its
+// colon must not be cut off: the picture with it differs from one without.
+void ReportTest::screenCutsTextAsPaperDoes() {
+    QFETCH(int, dpi);
+    auto header = [dpi](const QString& text) {
+        Report report;
+        Area a(report.AddPage(PageFormat::LandscapeLetter(10)));
+        a.Text(3, 0, 40, 4.5, text, TextStyle().Size(8).Bold());
+        return PageImage(report, 0, dpi);
+    };
+    QVERIFY(header(QStringLiteral("Raport okresowy za miesiąc:")) !=
+            header(QStringLiteral("Raport okresowy za miesiąc")));
 }
 
 QTEST_MAIN(ReportTest)

@@ -8,6 +8,8 @@
 #include "reports/vouchers.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -415,7 +417,8 @@ void VouchersTest::previewWaitsUntilClosed() {
         if (!preview)
             return;
         ++previews;
-        QCOMPARE(preview->Zoom(), 1.0);
+        // The page's whole width in sight (at 100 % where the screen allows).
+        QVERIFY(!preview->findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
         exported = dir_.filePath(QStringLiteral("shown.pdf"));
         preview->ExportPdf(exported);
         preview->accept();

@@ -41,11 +41,13 @@ class CorrectTest : public QObject {
     void firstDocument();
     void costDocumentInPlace();
     void openingStates();
+    void changedElsewhereWhileOpen_data();
     void changedElsewhereWhileOpen();
+    void dateKeptUnlessChanged_data();
+    void dateKeptUnlessChanged();
 };
 
-// Both rows go, one is written under the same numbers; the date may move
-// only between the neighbouring documents.
+// Both rows go, one is written under the same numbers.
 void CorrectTest::twoRowKpIntoOne() {
     TestDb t;
     AddCategories(t, 2, 1);
@@ -63,8 +65,6 @@ void CorrectTest::twoRowKpIntoOne() {
     QVERIFY(Correct(2, AddKp, [] {
         QCOMPARE(Main->EntryMode, 2);
         QCOMPARE(AddKp->EdData->date(), QDate(2024, 9, 5));
-        QCOMPARE(AddKp->EdData->minimumDate(), QDate(2024, 9, 2));
-        QCOMPARE(AddKp->EdData->maximumDate(), QDate(2024, 9, 9));
         QVERIFY(!AddKp->CheckWstaw->isChecked() && !AddKp->CheckWstaw->isEnabled());
         QCOMPARE(AddKp->EdNr->text(), QStringLiteral("2"));
         QCOMPARE(AddKp->EdOpis->text(), QStringLiteral("Dokument 2"));
@@ -196,24 +196,101 @@ void CorrectTest::openingStates() {
     QCOMPARE(SelectedDocument(), 3);
 }
 
-// Another workstation deletes the document while the dialog is open, so the
-// next KP takes its number: saving must not overwrite that KP.
+void CorrectTest::changedElsewhereWhileOpen_data() {
+    QTest::addColumn<QString>("kind"); // of document 2
+    QTest::addColumn<QStringList>("elsewhere");
+    QTest::newRow("KP deleted, the next one renumbered")
+        << "KP"
+        << QStringList{"DELETE FROM DOKUMENT WHERE NRDOK=2",
+                       "UPDATE DOKUMENT SET NRDOK=NRDOK-1,NRPOZ=NRPOZ-1 WHERE NRDOK>2"};
+    QTest::newRow("KP cancelled")
+        << "KP" << QStringList{"UPDATE DOKUMENT SET PRZYCHOD=0,OPIS='Anulowany' WHERE NRDOK=2"};
+    QTest::newRow("KW corrected") << "KW"
+                                  << QStringList{"UPDATE DOKUMENT SET ROZCHOD=25 WHERE NRDOK=2"};
+}
+
+// Another workstation changes the document while its correction is open:
+// saving must not bring back or overwrite what it did. The register is read
+// again, so the user sees the document as it now is.
 void CorrectTest::changedElsewhereWhileOpen() {
+    QFETCH(QString, kind);
+    QFETCH(QStringList, elsewhere);
     TestDb t;
     AddCategories(t, 1, 1);
-    WriteLedger(t, {Kp(100), Kp(20), Kp(30)});
+    WriteLedger(t, {Kp(100), kind == QLatin1String("KP") ? Kp(20) : Kw(20), Kp(30)});
     EntryWindows w(t);
+    TEntryDialog* dialog = kind == QLatin1String("KP") ? static_cast<TEntryDialog*>(AddKp) : AddFv;
     QString before;
-    QVERIFY(!Correct(2, AddKp, [&] {
-        t.Run({QStringLiteral("DELETE FROM DOKUMENT WHERE NRDOK=2"),
-               QStringLiteral("UPDATE DOKUMENT SET NRDOK=NRDOK-1,NRPOZ=NRPOZ-1 WHERE NRDOK>2")});
+    QVERIFY(!Correct(2, dialog, [&] {
+        t.Run(elsewhere);
         before = LedgerSnapshot(t.db());
-        AddKp->EdWartoscP->setText(QStringLiteral("25"));
+        dialog->findChild<TMemo*>(QStringLiteral("EdOpis"))->setText(QStringLiteral("Poprawiony"));
     }));
     QCOMPARE(LedgerSnapshot(t.db()), before);
-    QCOMPARE(t.ui().Texts().last(),
-             QStringLiteral("Wybranego dokumentu nie ma już w bazie, zmieniono go na innym "
-                            "stanowisku. Wybierz dokument ponownie."));
+    QCOMPARE(t.ui().Texts(),
+             QStringList{QStringLiteral("Wybranego dokumentu nie ma już w bazie, zmieniono go na "
+                                        "innym stanowisku. Wybierz dokument ponownie.")});
+    QStringList shown, stored;
+    for (const DbRow& r : DocView->Qglowna->AllRows())
+        shown << r.value(QStringLiteral("OPIS")).toString().trimmed();
+    for (const DbRow& r : t.db().Select(QStringLiteral(
+             "SELECT MAX(OPIS) FROM DOKUMENT GROUP BY NRDOK ORDER BY NRDOK")))
+        stored << r.value(0).toString().trimmed();
+    QCOMPARE(shown, stored);
+}
+
+void CorrectTest::dateKeptUnlessChanged_data() {
+    QTest::addColumn<QString>("kind"); // of the corrected document 2
+    QTest::addColumn<QDate>("typed");  // invalid: the date left alone
+    QTest::addColumn<QString>("refusal");
+    for (const QString& kind : {QStringLiteral("KP"), QStringLiteral("KW")}) {
+        const QByteArray k = kind.toLatin1();
+        QTest::newRow(k + ", description only") << kind << QDate() << "";
+        QTest::newRow(k + ", between the neighbours") << kind << QDate(2024, 10, 2) << "";
+        QTest::newRow(k + ", before the previous one")
+            << kind << QDate(2024, 9, 30)
+            << "Data rejestracji nie może być wcześniejsza niż 01.10.2024, data dokumentu nr 1.";
+        QTest::newRow(k + ", after the next one")
+            << kind << QDate(2024, 10, 3)
+            << "Data rejestracji nie może być późniejsza niż 02.10.2024, data dokumentu nr 3.";
+    }
+}
+
+// A September document stands between two October ones (inserted before
+// them earlier): a correction of its description keeps its date; a date the
+// user changes moves only between the neighbours' dates.
+void CorrectTest::dateKeptUnlessChanged() {
+    QFETCH(QString, kind);
+    QFETCH(QDate, typed);
+    QFETCH(QString, refusal);
+    TestDb t;
+    AddCategories(t, 1, 1);
+    TestDoc first = Kp(100);
+    first.date = QStringLiteral("2024-10-01");
+    TestDoc corrected = kind == QLatin1String("KP") ? Kp(20) : Kw(20);
+    corrected.date = QStringLiteral("2024-09-20");
+    TestDoc next = Kp(5);
+    next.date = QStringLiteral("2024-10-02");
+    WriteLedger(t, {first, corrected, next});
+    EntryWindows w(t);
+    const QString before = LedgerSnapshot(t.db());
+    TEntryDialog* dialog = kind == QLatin1String("KP") ? static_cast<TEntryDialog*>(AddKp) : AddFv;
+    const bool saved = Correct(2, dialog, [&] {
+        QCOMPARE(dialog->EdData->date(), QDate(2024, 9, 20));
+        dialog->findChild<TMemo*>(QStringLiteral("EdOpis"))->setText(QStringLiteral("Poprawiony"));
+        if (typed.isValid())
+            dialog->EdData->setDate(typed);
+    });
+    QCOMPARE(t.ui().Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(saved, refusal.isEmpty());
+    if (!saved) {
+        QCOMPARE(LedgerSnapshot(t.db()), before);
+        return;
+    }
+    QCOMPARE(t.Value(QStringLiteral("SELECT MIN(DATA) FROM DOKUMENT WHERE NRDOK=2")).toDate(),
+             typed.isValid() ? typed : QDate(2024, 9, 20));
+    QCOMPARE(t.Value(QStringLiteral("SELECT MIN(OPIS) FROM DOKUMENT WHERE NRDOK=2")).toString(),
+             QStringLiteral("Poprawiony"));
 }
 
 QTEST_MAIN(CorrectTest)

@@ -84,6 +84,7 @@ class InsertBeforeTest : public QObject {
     void datesOfTheNeighbours_data();
     void datesOfTheNeighbours();
     void costAboveTheFunds();
+    void selectedChangedElsewhere();
 };
 
 void InsertBeforeTest::placement_data() {
@@ -140,24 +141,35 @@ void InsertBeforeTest::placement() {
 }
 
 void InsertBeforeTest::datesOfTheNeighbours_data() {
-    const QDate today = QDate::currentDate();
     QTest::addColumn<int>("selected");
-    QTest::addColumn<QDate>("earliest");
-    QTest::addColumn<QDate>("latest");
-    QTest::addColumn<QDate>("shown");
-    QTest::newRow("first") << 1 << today.addDays(-10000) << QDate(2024, 9, 10)
-                           << QDate(2024, 9, 10);
-    QTest::newRow("middle") << 2 << QDate(2024, 9, 2) << QDate(2024, 9, 20) << QDate(2024, 9, 20);
-    QTest::newRow("last") << 3 << QDate(2024, 9, 10) << today.addDays(10000) << today;
+    QTest::addColumn<QDate>("shown");     // proposed by the opener
+    QTest::addColumn<QDate>("typed");     // invalid: the proposal kept
+    QTest::addColumn<QString>("refusal"); // "" saves
+    const QDate none;
+    QTest::newRow("first") << 1 << QDate(2024, 9, 2) << none << "";
+    QTest::newRow("middle") << 2 << QDate(2024, 9, 10) << none << "";
+    QTest::newRow("last") << 3 << QDate(2024, 9, 20) << none << "";
+    QTest::newRow("middle, up to the next one's date")
+        << 2 << QDate(2024, 9, 10) << QDate(2024, 9, 20) << "";
+    QTest::newRow("last, any later date")
+        << 3 << QDate(2024, 9, 20) << QDate::currentDate().addDays(3) << "";
+    QTest::newRow("middle, after the next one")
+        << 2 << QDate(2024, 9, 10) << QDate(2024, 9, 21)
+        << "Data rejestracji nie może być późniejsza niż 20.09.2024, data dokumentu nr 3.";
+    QTest::newRow("middle, before the previous one")
+        << 2 << QDate(2024, 9, 10) << QDate(2024, 9, 1)
+        << "Data rejestracji nie może być wcześniejsza niż 02.09.2024, data dokumentu nr 1.";
 }
 
-// The date offered is today, kept between the documents just before and
-// just after the selected one; a WB starts with no number.
+// The date offered is today, kept between the document before the selected
+// one and the selected one, so the ledger stays in date order; a date typed
+// past the documents around is refused at "Zapisz". A WB starts with no
+// number.
 void InsertBeforeTest::datesOfTheNeighbours() {
     QFETCH(int, selected);
-    QFETCH(QDate, earliest);
-    QFETCH(QDate, latest);
     QFETCH(QDate, shown);
+    QFETCH(QDate, typed);
+    QFETCH(QString, refusal);
     TestDb t;
     AddCategories(t, 1, 1);
     QVector<TestDoc> docs = Ledger(QStringLiteral("KP1 KP1 KP1"));
@@ -167,15 +179,27 @@ void InsertBeforeTest::datesOfTheNeighbours() {
     EntryWindows w(t);
     AddWb->EdNr->setText(QStringLiteral("WB 12"));
     SelectDocument(selected);
-    QVERIFY(Within([] { DocView->Wstawprzed3->trigger(); }, AddWb,
-                   [&] {
-                       QCOMPARE(AddWb->EdData->minimumDate(), earliest);
-                       QCOMPARE(AddWb->EdData->maximumDate(), latest);
-                       QCOMPARE(AddWb->EdData->date(), shown);
-                       QVERIFY(AddWb->CheckWstaw->isChecked() && AddWb->CheckWstaw->isEnabled());
-                       QCOMPARE(AddWb->EdNr->text(), QString());
-                       QCOMPARE(Main->EntryMode, 1);
-                   }));
+    const QString before = LedgerSnapshot(t.db());
+    const bool saved =
+        SaveThrough([] { DocView->Wstawprzed3->trigger(); }, AddWb,
+                    [&] {
+                        QCOMPARE(AddWb->EdData->date(), shown);
+                        QVERIFY(AddWb->CheckWstaw->isChecked() && AddWb->CheckWstaw->isEnabled());
+                        QCOMPARE(AddWb->EdNr->text(), QString());
+                        QCOMPARE(Main->EntryMode, 1);
+                        Fill(3, QStringLiteral("5"));
+                        if (typed.isValid())
+                            AddWb->EdData->setDate(typed);
+                    });
+    QCOMPARE(t.ui().Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(saved, refusal.isEmpty());
+    if (!saved) {
+        QCOMPARE(LedgerSnapshot(t.db()), before);
+        return;
+    }
+    QCOMPARE(
+        t.Value(QStringLiteral("SELECT DATA FROM DOKUMENT WHERE NRDOK=%1").arg(selected)).toDate(),
+        typed.isValid() ? typed : shown);
 }
 
 // Inserting before makes no cover check: a cost above the funds is written
@@ -193,6 +217,28 @@ void InsertBeforeTest::costAboveTheFunds() {
              -470.0);
     QCOMPARE(CheckLedger(t.db()), QString());
     QCOMPARE(CheckDocCounter(t.db()), QString());
+}
+
+// The selected cost document is corrected on another workstation while the
+// dialog is open: nothing is inserted before it, and the register shows it
+// as it now is.
+void InsertBeforeTest::selectedChangedElsewhere() {
+    TestDb t;
+    AddCategories(t, 1, 1);
+    WriteLedger(t, Ledger(QStringLiteral("KP1 KW1 KP1")));
+    EntryWindows w(t);
+    SelectDocument(2);
+    QString before;
+    QVERIFY(!SaveThrough([] { Main->Wstawprzed1Click(); }, AddKp, [&] {
+        t.Run({QStringLiteral("UPDATE DOKUMENT SET ROZCHOD=3 WHERE NRDOK=2")});
+        before = LedgerSnapshot(t.db());
+        Fill(1, QStringLiteral("5"));
+    }));
+    QCOMPARE(LedgerSnapshot(t.db()), before);
+    QCOMPARE(t.ui().Texts(),
+             QStringList{QStringLiteral("Wybranego dokumentu nie ma już w bazie, zmieniono go na "
+                                        "innym stanowisku. Wybierz dokument ponownie.")});
+    QCOMPARE(DocView->Qglowna->AllRows().at(1).value(QStringLiteral("ROZCHOD")).toDouble(), 3.0);
 }
 
 QTEST_MAIN(InsertBeforeTest)

@@ -10,11 +10,17 @@
 #include "documents/memo.h"
 #include "shell/docview.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -40,6 +46,18 @@ QStringList Register() {
     return lines;
 }
 
+// The centre of a register line on the screen of the grid.
+QPoint LinePoint(int row) {
+    return DocView->DBGrid1->visualRect(DocView->Qglowna->index(row, 1)).center();
+}
+
+// The main window at a size that shows the whole register, laid out.
+void ShowRegister(TMain& main, const QSize& size = QSize(1100, 600)) {
+    main.resize(size);
+    QApplication::setActiveWindow(&main);
+    QApplication::processEvents();
+}
+
 } // namespace
 
 class LedgerEditTest : public QObject {
@@ -50,6 +68,11 @@ class LedgerEditTest : public QObject {
     void failureHalfWay();
     void staleRegister();
     void fourCommandsThroughTheWindows();
+    void highlightStaysOnTheCurrentLine_data();
+    void highlightStaysOnTheCurrentLine();
+    void keysOnTheRegister_data();
+    void keysOnTheRegister();
+    void smallWindowAndLongDescription();
 };
 
 // Nothing to act on: the commands say so and open no dialog; a KP whose
@@ -151,9 +174,13 @@ void LedgerEditTest::staleRegister() {
     t.ui().Clear();
     QVERIFY(!SaveThrough([&] { w.main().Wstawprzed1Click(); }, AddKp,
                          [] { FillKp(QStringLiteral("5"), QStringLiteral("Drugi")); }));
-    QVERIFY(!Within([&] { w.main().Popraw1Click(); }, nullptr, [] {}));
-    QCOMPARE(t.ui().Texts(), QStringList({gone, gone}));
+    QCOMPARE(t.ui().Texts(), QStringList({gone}));
     QCOMPARE(LedgerSnapshot(t.db()), before);
+    // The register is read again: the deleted document is gone from it, and
+    // the next command acts on a line that is there.
+    QCOMPARE(DocView->Qglowna->rowCount(), 3);
+    QVERIFY(Within([&] { w.main().Popraw1Click(); }, nullptr, [] {}));
+    QCOMPARE(t.ui().Texts(), QStringList({gone}));
 }
 
 // A treasurer's afternoon: a forgotten KP inserted from the main menu, a
@@ -198,6 +225,139 @@ void LedgerEditTest::fourCommandsThroughTheWindows() {
     QCOMPARE(t.ui().Texts(),
              QStringList({QStringLiteral("Czy na pewno chcesz anulować wybraną pozycję"),
                           QStringLiteral("Czy na pewno chcesz usunąć wybraną pozycję")}));
+}
+
+void LedgerEditTest::highlightStaysOnTheCurrentLine_data() {
+    QTest::addColumn<int>("clickedRow"); // -1: below the last line
+    QTest::addColumn<int>("modifiers");  // Qt::KeyboardModifiers of the click
+    QTest::addColumn<int>("deleted");    // the document "Usuń" then removes
+    QTest::newRow("click below the last line") << -1 << int(Qt::NoModifier) << 2;
+    QTest::newRow("Ctrl+click on the current line") << 1 << int(Qt::ControlModifier) << 2;
+    QTest::newRow("Ctrl+click on another line") << 2 << int(Qt::ControlModifier) << 3;
+    QTest::newRow("click on another line") << 0 << int(Qt::NoModifier) << 1;
+}
+
+// Whatever the mouse does, the line the commands act on is the highlighted
+// one, and one line is always highlighted.
+void LedgerEditTest::highlightStaysOnTheCurrentLine() {
+    QFETCH(int, clickedRow);
+    QFETCH(int, modifiers);
+    QFETCH(int, deleted);
+    TestDb t;
+    AddCategories(t, 1, 1);
+    WriteLedger(t, {Kp(50), Kp(30), Kp(10)});
+    EntryWindows w(t);
+    ShowRegister(w.main());
+    SelectDocument(2);
+    QWidget* lines = DocView->DBGrid1->viewport();
+    const QPoint at =
+        clickedRow >= 0 ? LinePoint(clickedRow) : QPoint(LinePoint(2).x(), lines->height() - 5);
+    QVERIFY(clickedRow >= 0 || !DocView->DBGrid1->indexAt(at).isValid());
+    QTest::mouseClick(lines, Qt::LeftButton, Qt::KeyboardModifiers(modifiers), at);
+    const QModelIndexList highlighted = DocView->DBGrid1->selectionModel()->selectedRows();
+    QCOMPARE(highlighted.size(), 1);
+    QCOMPARE(DocView->CurrentRow(), highlighted.first().row());
+    t.ui().Answer(true);
+    w.main().UsunButClick();
+    QCOMPARE(
+        t.Value(
+             QStringLiteral("SELECT COUNT(*) FROM DOKUMENT WHERE OPIS='Dokument %1'").arg(deleted))
+            .toInt(),
+        0);
+    QCOMPARE(t.Value(QStringLiteral("SELECT COUNT(*) FROM DOKUMENT")).toInt(), 2);
+}
+
+enum class Gesture { Return, KeypadEnter, DoubleClick, Delete };
+Q_DECLARE_METATYPE(Gesture)
+
+void LedgerEditTest::keysOnTheRegister_data() {
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<bool>("yes"); // the answer to "Usuń"'s question
+    QTest::newRow("Enter corrects") << Gesture::Return << false;
+    QTest::newRow("keypad Enter corrects") << Gesture::KeypadEnter << false;
+    QTest::newRow("double-click corrects") << Gesture::DoubleClick << false;
+    QTest::newRow("Del asks, No keeps") << Gesture::Delete << false;
+    QTest::newRow("Del asks, Yes deletes") << Gesture::Delete << true;
+}
+
+// Enter and a double-click open "Popraw" on the line; Del is "Usuń" with
+// its question.
+void LedgerEditTest::keysOnTheRegister() {
+    QFETCH(Gesture, gesture);
+    QFETCH(bool, yes);
+    TestDb t;
+    AddCategories(t, 1, 1);
+    t.Run({QStringLiteral("UPDATE STANP SET WARTOSC=100")});
+    WriteLedger(t, {Kp(50), Kw(30), Kp(10)});
+    EntryWindows w(t);
+    ShowRegister(w.main());
+    SelectDocument(2);
+    QTableView* grid = DocView->DBGrid1;
+    const QString before = LedgerSnapshot(t.db());
+    if (gesture == Gesture::Delete) {
+        t.ui().Answer(yes);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(t.ui().Texts(),
+                 QStringList{QStringLiteral("Czy na pewno chcesz usunąć wybraną pozycję")});
+        QCOMPARE(
+            t.Value(QStringLiteral("SELECT COUNT(*) FROM DOKUMENT WHERE RODZAJDOK='KW'")).toInt(),
+            yes ? 0 : 1);
+        return;
+    }
+    QString opened;
+    QVERIFY(Within(
+        [&] {
+            if (gesture == Gesture::DoubleClick) {
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, LinePoint(1));
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, LinePoint(1));
+            } else if (gesture == Gesture::KeypadEnter)
+                QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+            else
+                QTest::keyClick(grid, Qt::Key_Return);
+        },
+        nullptr,
+        [&] {
+            opened = QApplication::activeModalWidget()->objectName();
+            QCOMPARE(Main->EntryMode, 2);
+            QCOMPARE(AddFv->EdWartosc->text(), QStringLiteral("30,00"));
+        }));
+    QCOMPARE(opened, QStringLiteral("AddFv"));
+    QCOMPARE(LedgerSnapshot(t.db()), before);
+    QCOMPARE(SelectedDocument(), 2);
+}
+
+// In a small window the vertical bar shows there are more lines; a
+// description cut off at the column's edge shows whole as a tooltip.
+void LedgerEditTest::smallWindowAndLongDescription() {
+    TestDb t;
+    AddCategories(t, 1, 1);
+    QVector<TestDoc> docs(30, Kp(1));
+    WriteLedger(t, docs);
+    const QString whole =
+        QStringLiteral("Składki członkowskie za wrzesień, październik i listopad, klasa 3b");
+    t.Run({QStringLiteral("UPDATE DOKUMENT SET OPIS='%1' WHERE NRDOK=30").arg(whole)});
+    EntryWindows w(t);
+    ShowRegister(w.main(), QSize(700, 300));
+    QTableView* grid = DocView->DBGrid1;
+    QVERIFY(grid->verticalScrollBar()->isVisible());
+    QCOMPARE(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+
+    int opis = 0;
+    while (DocView->Qglowna->headerData(opis, Qt::Horizontal, Qt::DisplayRole).toString() !=
+           QLatin1String("Opis"))
+        ++opis;
+    auto tipAt = [&](int row) {
+        QToolTip::hideText(); // after a short delay
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("(the previous tooltip stays)");
+        const QRect cell = grid->visualRect(DocView->Qglowna->index(row, opis));
+        QHelpEvent help(QEvent::ToolTip, cell.center(),
+                        grid->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipAt(29), whole);
+    QCOMPARE(tipAt(28), QString()); // "Dokument 29" fits
 }
 
 QTEST_MAIN(LedgerEditTest)

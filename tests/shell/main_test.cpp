@@ -5,20 +5,29 @@
 #include "shell/about.h"
 #include "shell/docview.h"
 #include "shell/main.h"
+#include "shell/qtpolish.h"
 #include "shell/singleinstance.h"
 #include "shell/startup.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QThread>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +68,8 @@ private slots:
     void windowsMadeInTheirOrder();
     void registerRefusesToClose();
     void remoteHelpIsOneFolderUp();
+    void qtOwnTextsArePolish();
+    void menuHasAltLetters();
 };
 
 void MainTest::init() { DocView = nullptr; }
@@ -318,6 +329,57 @@ void MainTest::remoteHelpIsOneFolderUp() {
     TestWindow w(t);
     w.main().Zdalnapomoc1Click();
     QVERIFY(t.ui().messages.isEmpty());
+}
+
+// What Qt itself shows (the edit fields' right-click menu, standard buttons,
+// the file and print dialogs) comes from Qt's Polish catalogue.
+void MainTest::qtOwnTextsArePolish() {
+    QVERIFY2(InstallQtPolish(), "Qt's Polish translations are not installed");
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            items << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+    QCOMPARE(items, (QStringList{"Cofnij", "Przywróć", "Wytnij", "Skopiuj", "Wklej", "Usuń",
+                                 "Zaznacz wszystko"}));
+    QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')),
+             QStringLiteral("Zachowaj"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+             QStringLiteral("Anuluj"));
+}
+
+// Every entry of the main menu has an Alt letter, none taken twice in one
+// menu; Alt and the letter open the menu.
+void MainTest::menuHasAltLetters() {
+    TestDb t;
+    TestWindow w(t);
+    std::function<void(const QList<QAction*>&, const QString&)> check =
+        [&](const QList<QAction*>& entries, const QString& where) {
+            QSet<QChar> letters;
+            for (QAction* a : entries) {
+                if (a->isSeparator())
+                    continue;
+                const QString text = a->text();
+                const int amp = text.indexOf(QLatin1Char('&'));
+                QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(where + " > " + text));
+                const QChar letter = text.at(amp + 1).toLower();
+                QVERIFY2(!letters.contains(letter), qPrintable(where + " > " + text));
+                letters.insert(letter);
+                if (a->menu())
+                    check(a->menu()->actions(), where + " > " + text);
+            }
+        };
+    check(w.main().MainMenu1->actions(), QStringLiteral("MainMenu1"));
+
+    w.main().resize(800, 600);
+    QApplication::setActiveWindow(&w.main());
+    QTest::keyClick(&w.main(), Qt::Key_Y, Qt::AltModifier);
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(shown);
+    QCOMPARE(shown->actions().first(), w.main().Raport1);
+    shown->close();
 }
 
 int main(int argc, char** argv) {

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -17,8 +18,10 @@ private slots:
     void madeInStartupOrder();
     void menuEntryOpensItsWindow_data();
     void menuEntryOpensItsWindow();
+    void flatButtons_data();
+    void flatButtons();
 
-private:
+  private:
     QTemporaryDir dir_;
     TDB* made_ = nullptr;
 };
@@ -90,6 +93,25 @@ void SettingsMenuTest::menuEntryOpensItsWindow() {
     }
     QCOMPARE(opened, window);
     QVERIFY2(t.ui().messages.isEmpty(), qPrintable(t.ui().Texts().join('\n')));
+}
+
+void SettingsMenuTest::flatButtons_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("Parametry") << "Parametry" << QStringList{"ZapiszBut", "ZamknijBut"};
+    QTest::newRow("Wartości początkowe") << "Poczatkowe" << QStringList{"ZapiszBut", "ZamknijBut"};
+    QTest::newRow("Archiwizacja") << "Archiwizacja" << QStringList{"ArchBut", "ZamknijBut"};
+}
+
+void SettingsMenuTest::flatButtons() {
+    QFETCH(QString, window);
+    QFETCH(QStringList, buttons);
+    auto* form = Main->findChild<QWidget*>(window, Qt::FindDirectChildrenOnly);
+    QVERIFY(form);
+    for (const QString& name : buttons) {
+        auto* button = form->findChild<QPushButton*>(name);
+        QVERIFY2(button && button->isFlat(), qPrintable(name));
+    }
 }
 
 QTEST_MAIN(SettingsMenuTest)

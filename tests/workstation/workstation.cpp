@@ -284,7 +284,6 @@ int RunInsertBefore(int nrdok, Log& log, YesDialogs& ui) {
                          AddKp->EdWartoscP->setText(QStringLiteral("12,34"));
                          AddKp->EdNr->setText(QStringLiteral("KILL"));
                          AddKp->EdOpis->setText(QStringLiteral("KILL"));
-                         AddKp->EdData->setDate(AddKp->EdData->minimumDate());
                          AddKp->CheckKp->setChecked(false);
                      },
                      [] { return true; }};
