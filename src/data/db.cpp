@@ -1,4 +1,5 @@
 #include "data/db.h"
+#include "data/credentials.h"
 #include "data/words.h"
 
 #include <QDir>
@@ -28,6 +29,9 @@ TDB::TDB(const QString& programDir)
       password_(QLatin1String(kPassword)) {
     ServerName = ReadServerName(programDir_);
     NumberWords = PolishNumberWords();
+    const DbAccount account = ReadAccount(programDir_, &accountError_);
+    if (accountError_.isEmpty())
+        SetAccount(account.user, account.password);
 }
 
 TDB::~TDB() {
@@ -43,6 +47,7 @@ void TDB::WriteServerName(const QString& programDir, const QString& server) {
     QSettings ini(IniPath(programDir), QSettings::IniFormat);
     ini.setValue(QStringLiteral("SERWER/S"), server);
     ini.sync();
+    ProtectAccountFile(programDir);
 }
 
 QString TDB::DatabaseName(const QString& server, const QString& programDir) {
@@ -80,6 +85,18 @@ void TDB::OpenWith(const QString& name) {
 bool TDB::Connect() {
     Disconnect();
     connectError_.clear();
+    if (!accountError_.isEmpty()) {
+        connectError_ = accountError_;
+        return false;
+    }
+    const auto refused = [this](const DbError& e) {
+        if (!e.IsLogin())
+            return e.UserMessage();
+        return LoginRefusedMessage(ServerName.trimmed().isEmpty() ? QStringLiteral("ten komputer")
+                                                                  : ServerName.trimmed(),
+                                   DbAccount{user_, password_}) +
+               QStringLiteral("\n\nKomunikat bazy danych: ") + e.Text();
+    };
     try {
         OpenWith(DatabaseName());
         return true;
@@ -88,14 +105,14 @@ bool TDB::Connect() {
         // server answering here, that means the database beside the
         // program. A server that answers but refuses is not bypassed.
         if (!IsThisComputer(ServerName) || !remote.IsNoServer()) {
-            connectError_ = remote.UserMessage();
+            connectError_ = refused(remote);
             return false;
         }
         try {
             OpenWith(DatabaseName(QString(), programDir_));
             return true;
         } catch (const DbError& local) {
-            connectError_ = local.UserMessage();
+            connectError_ = refused(local);
         }
     }
     return false;

@@ -180,6 +180,7 @@ class TDB {
 
     QString programDir_;
     QString connectError_;
+    QString accountError_; // a stale.ini whose password every user can read
     QString user_;
     QString password_;
     Fb::Attachment att_;

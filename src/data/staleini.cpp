@@ -1,4 +1,5 @@
 #include "data/staleini.h"
+#include "data/credentials.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,8 +19,9 @@ bool SaveServerName(const QString& programDir, const QString& server, QString* w
     }
     // QSettings reports a failed write in its status; a path that is no
     // plain file (a folder of that name) is refused as well.
+    // A file that names a password is kept from other users.
     if (status == QSettings::NoError && QFileInfo(path).isFile())
-        return true;
+        return ProtectAccountFile(programDir);
     if (why)
         *why = QStringLiteral("Nie można zapisać ustawień w pliku %1. Sprawdź, czy plik i folder "
                               "programu nie są tylko do odczytu i czy wolno Ci w nich zapisywać.")

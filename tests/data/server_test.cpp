@@ -6,6 +6,8 @@
 #include "common/testserver.h"
 #include "data/localfallback.h"
 
+#include <QFile>
+#include <QSettings>
 #include <QTcpServer>
 #include <QTest>
 #include <ibase.h>
@@ -42,6 +44,7 @@ class ServerTest : public QObject {
     Q_OBJECT
 private slots:
     void connectsThroughServerWithPolishText();
+    void accountFromStaleIni();
     void localFallbackOnlyWhenNoServerAnswers_data();
     void localFallbackOnlyWhenNoServerAnswers();
 };
@@ -87,6 +90,52 @@ void ServerTest::localFallbackOnlyWhenNoServerAnswers() {
     const QVector<intptr_t> status = AttachStatus(name, password);
     QVERIFY2(!status.isEmpty() && status[1] != 0, "the attachment was expected to fail");
     QCOMPARE(LocalFallback::NoServerAnswered(status.constData()), fallBack);
+}
+
+// The council's own account, named in stale.ini beside the server's name:
+// used when it is right, a Polish refusal when its password is wrong or
+// when every user may read the file holding it.
+void ServerTest::accountFromStaleIni() {
+    TestDb t(TestDb::Through::Server);
+    t.Run({QStringLiteral("CREATE OR ALTER USER ORVA_KONTO PASSWORD 'Rada2026'"),
+           QStringLiteral("GRANT ALL ON STANP TO ORVA_KONTO")});
+    t.db().Disconnect();
+    const QString dir = t.db().ProgramDir();
+    const QString ini = dir + QStringLiteral("/stale.ini");
+    const auto account = [&](const QString& password, QFile::Permissions mode) {
+        {
+            QSettings s(ini, QSettings::IniFormat);
+            s.setValue(QStringLiteral("SERWER/U"), QStringLiteral("ORVA_KONTO"));
+            s.setValue(QStringLiteral("SERWER/P"), password);
+        }
+        QFile::setPermissions(ini, mode);
+    };
+    const QFile::Permissions privateMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+
+    account(QStringLiteral("Rada2026"), privateMode);
+    {
+        TDB db(dir);
+        QVERIFY2(db.Connect(), qPrintable(db.LastConnectError()));
+        QCOMPARE(db.Scalar(QStringLiteral("SELECT TRIM(CURRENT_USER) FROM RDB$DATABASE")).toString(),
+                 QStringLiteral("ORVA_KONTO"));
+        QCOMPARE(db.Scalar(QStringLiteral("SELECT NRK FROM STANP")).toInt(), 1);
+    }
+
+    account(QStringLiteral("zle-haslo"), privateMode);
+    {
+        TDB db(dir);
+        QVERIFY(!db.Connect());
+        QVERIFY2(db.LastConnectError().contains(QStringLiteral("nie przyjął konta „ORVA_KONTO”")),
+                 qPrintable(db.LastConnectError()));
+    }
+
+    account(QStringLiteral("Rada2026"), privateMode | QFile::ReadOther);
+    {
+        TDB db(dir);
+        QVERIFY(!db.Connect());
+        QVERIFY2(db.LastConnectError().contains(QStringLiteral("może go odczytać każdy")),
+                 qPrintable(db.LastConnectError()));
+    }
 }
 
 QTEST_GUILESS_MAIN(ServerTest)
