@@ -348,7 +348,7 @@ void TMain::Raport1Click() {
     const QDate date = DocView->Field("DATA").toDate();
     Report report;
     // Read in one transaction, so that every figure comes from the same state of the ledger.
-    if (!DB->RunAction([&] { report = CashReport(LoadCashReport(rk, date)); }))
+    if (!DB->RunAction([&] { DB->ReadConsistent([&] { report = CashReport(LoadCashReport(rk, date)); }); }))
         return;
     // The report changed no document: only what was added meanwhile is read.
     DocView->ReloadFrom(DocView->Qglowna->LastNrDok() + 1);
@@ -365,7 +365,7 @@ void TMain::Raportokresowy1Click() {
     }
     const QDate date = DocView->Field("DATA").toDate();
     Report report;
-    if (!DB->RunAction([&] { report = PeriodicReport(LoadPeriodicReport(okres, date)); }))
+    if (!DB->RunAction([&] { DB->ReadConsistent([&] { report = PeriodicReport(LoadPeriodicReport(okres, date)); }); }))
         return;
     // The report changed no document: only what was added meanwhile is read.
     DocView->ReloadFrom(DocView->Qglowna->LastNrDok() + 1);
@@ -392,7 +392,7 @@ void TMain::Sprawozdanie1Click() {
     const int year = RokSzkolny->ChosenYear();
     Report report;
     // One transaction: every figure from the same state of the ledger.
-    if (!DB->RunAction([&] { report = YearReport(LoadYearReport(year)); }))
+    if (!DB->RunAction([&] { DB->ReadConsistent([&] { report = YearReport(LoadYearReport(year)); }); }))
         return;
     ShowReport(std::move(report), this);
 }

@@ -25,6 +25,7 @@ private slots:
     void failedCommitShowsOneMessageAndKeepsNothing();
     void commitRefusedByDatabaseReleasesLocks();
     void polishLettersRoundTrip();
+    void consistentReadSeesOneState();
     void unstorableCharacterIsRefused();
     void moneyFormats();
     void killedActionLeavesDatabaseAsBefore();
@@ -213,6 +214,28 @@ void DbTest::commitRefusedByDatabaseReleasesLocks() {
     }));
     QCOMPARE(t.Value(QStringLiteral("SELECT LIST(NAZWA) FROM KOSZTY WHERE ID_KOSZTY>1")).toString(),
              QStringLiteral("Czynsz"));
+}
+
+// A report reads in one transaction: a commit from another workstation
+// between two of its reads does not mix two states into one sheet.
+void DbTest::consistentReadSeesOneState() {
+    TestDb t;
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM KOSZTY");
+    int before = -1, after = -1;
+    QVERIFY(t.db().RunAction([&] {
+        t.db().ReadConsistent([&] {
+            before = t.db().Scalar(count).toInt();
+            TDB other(t.db().ProgramDir());
+            other.SetUi(&t.ui());
+            QVERIFY(other.RunAction([&] {
+                other.Exec(QStringLiteral("INSERT INTO KOSZTY (NAZWA,POCZATEKKOSZT,US) VALUES ('Nowy',0,0)"));
+                QVERIFY(other.CommitWork());
+            }));
+            after = t.db().Scalar(count).toInt();
+        });
+    }));
+    QCOMPARE(after, before);
+    QCOMPARE(t.db().Scalar(count).toInt(), before + 1); // the next read sees it
 }
 
 void DbTest::polishLettersRoundTrip() {
