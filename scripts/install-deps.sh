@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev libqt6sql6-ibase qt6-translations-l10n
+  qt6-base-dev qt6-translations-l10n
   firebird3.0-server-core firebird3.0-utils firebird-dev
   fonts-liberation qt6-translations-l10n poppler-utils
   dpkg-dev librsvg2-bin acl adduser lintian desktop-file-utils

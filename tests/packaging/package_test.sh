@@ -44,7 +44,7 @@ ok "file list ($(wc -l <"$WORK/files") entries)"
 dpkg-deb -I "$DEB" >"$WORK/info"
 depends="$(dpkg-deb -f "$DEB" Depends)"
 echo "Depends: $depends"
-for d in libqt6widgets6 libqt6sql6 libqt6printsupport6 libqt6network6 libqt6sql6-ibase \
+for d in libqt6widgets6 libqt6printsupport6 libqt6network6 libfbclient2 \
   firebird3.0-server-core firebird3.0-utils fonts-liberation qt6-translations-l10n adduser acl; do
   grep -qE "(^|, )$d( |,|$)" <<<"$depends" || fail "no dependency on $d"
 done
