@@ -248,6 +248,13 @@ void TDocView::CompleteLoad() {
     bar->setValue(value + added * step);
 }
 
+void TDocView::Empty() {
+    restPending_ = false;
+    categoryDocs_.clear();
+    Qglowna->SetCategoryDocs(categoryDocs_);
+    Qglowna->SetRows({});
+}
+
 void TDocView::Reload(int row) {
     restPending_ = false;
     Rows rows;

@@ -16,6 +16,7 @@ class TRokSzkolny;
 
 // The main window: an MDI frame with the menu, the tool bar and the status
 // bar; the register of documents fills its client area.
+class QTimer;
 class TMain : public QMainWindow, public MainState {
     Q_OBJECT
 public:
@@ -121,12 +122,15 @@ private:
     void BuildMenu();
     void BuildToolBar();
     void BuildStatusBar();
+    void ConnectionLost();
+    void WatchReconnect();
     QToolButton* AddToolButton(const char* name, const QString& caption, const QString& hint,
                                int icon, void (TMain::*handler)());
 
     bool shown_ = false;
     std::unique_ptr<SingleInstance> guard_;
     QMdiSubWindow* registerWindow_ = nullptr;
+    QTimer* reconnectWatch_ = nullptr;
 };
 
 extern TMain* Main;
