@@ -11,12 +11,12 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTimer;
 class QToolButton;
 class TRokSzkolny;
 
 // The main window: an MDI frame with the menu, the tool bar and the status
 // bar; the register of documents fills its client area.
-class QTimer;
 class TMain : public QMainWindow, public MainState {
     Q_OBJECT
 public:
