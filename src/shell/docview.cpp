@@ -389,7 +389,9 @@ void TDocView::ShowFigures() {
                            .arg(s.count)
                            .arg(MoneyText(s.in), MoneyText(s.out)));
     if (Main && Main->StatusPanel1)
-        Main->StatusPanel1->setText(Qglowna->IsFiltered() ? QStringLiteral("Filtr włączony") : QString());
+        Main->StatusPanel1->setText(!DB->IsConnected() ? QStringLiteral("Brak połączenia z bazą danych")
+                                    : Qglowna->IsFiltered() ? QStringLiteral("Filtr włączony")
+                                                            : QString());
 }
 
 bool TDocView::ExportCsv(const QString& path) {

@@ -6,6 +6,7 @@
 #include "data/register.h"
 #include "shell/docview.h"
 
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
 
