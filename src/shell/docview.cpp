@@ -248,6 +248,13 @@ void TDocView::CompleteLoad() {
     bar->setValue(value + added * step);
 }
 
+void TDocView::Empty() {
+    restPending_ = false;
+    categoryDocs_.clear();
+    Qglowna->SetCategoryDocs(categoryDocs_);
+    Qglowna->SetRows({});
+}
+
 void TDocView::Reload(int row) {
     restPending_ = false;
     Rows rows;
@@ -382,7 +389,9 @@ void TDocView::ShowFigures() {
                            .arg(s.count)
                            .arg(MoneyText(s.in), MoneyText(s.out)));
     if (Main && Main->StatusPanel1)
-        Main->StatusPanel1->setText(Qglowna->IsFiltered() ? QStringLiteral("Filtr włączony") : QString());
+        Main->StatusPanel1->setText(!DB->IsConnected() ? QStringLiteral("Brak połączenia z bazą danych")
+                                    : Qglowna->IsFiltered() ? QStringLiteral("Filtr włączony")
+                                                            : QString());
 }
 
 bool TDocView::ExportCsv(const QString& path) {

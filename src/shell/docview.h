@@ -53,6 +53,9 @@ public:
     // window shows; this reads the rest now if it is still to come.
     void CompleteLoad();
     bool LoadPending() const { return restPending_; }
+    // The connection is lost: the register shows nothing until it is read
+    // again (FormShow).
+    void Empty();
     // Shows the filter bar with the cursor in its text; hiding it shows
     // every document again, still on the selected one.
     void ShowFilter();

@@ -57,6 +57,33 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
 TMain::~TMain() {
     if (Main == this)
         Main = nullptr;
+    if (DB)
+        DB->OnConnectionLost = nullptr;
+}
+
+// A broken connection empties the register and says so in the status bar;
+// the first action afterwards connects anew, and once it has the register
+// is read again.
+void TMain::ConnectionLost() {
+    if (DocView)
+        DocView->Empty();
+    StatusPanel1->setText(QStringLiteral("Brak połączenia z bazą danych"));
+    if (!reconnectWatch_) {
+        reconnectWatch_ = new QTimer(this);
+        reconnectWatch_->setInterval(300);
+        connect(reconnectWatch_, &QTimer::timeout, this, &TMain::WatchReconnect);
+    }
+    reconnectWatch_->start();
+}
+
+void TMain::WatchReconnect() {
+    // Not while an action runs: the register is read in an action of its own.
+    if (!DB || !DB->IsConnected() || DB->InTransaction())
+        return;
+    reconnectWatch_->stop();
+    StatusPanel1->clear();
+    if (DocView)
+        DocView->FormShow();
 }
 
 namespace {
@@ -218,6 +245,7 @@ void TMain::FormShow() {
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
         return;
     }
+    DB->OnConnectionLost = [this] { ConnectionLost(); };
     CheckAfterUncleanEnd();
     if (!ReadParameters())
         return;

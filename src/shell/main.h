@@ -11,6 +11,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTimer;
 class QToolButton;
 class TRokSzkolny;
 
@@ -121,12 +122,15 @@ private:
     void BuildMenu();
     void BuildToolBar();
     void BuildStatusBar();
+    void ConnectionLost();
+    void WatchReconnect();
     QToolButton* AddToolButton(const char* name, const QString& caption, const QString& hint,
                                int icon, void (TMain::*handler)());
 
     bool shown_ = false;
     std::unique_ptr<SingleInstance> guard_;
     QMdiSubWindow* registerWindow_ = nullptr;
+    QTimer* reconnectWatch_ = nullptr;
 };
 
 extern TMain* Main;

@@ -5,7 +5,10 @@
 QString CheckLedger(TDB& db) {
     const Rows start = db.Select(QStringLiteral("SELECT LICZNIKSTART, WARTOSC FROM STANP"));
     int expectedNr = start.first().value(0).toInt();
-    float balance = static_cast<float>(start.first().value(1).toDouble());
+    // Money is kept exact, in whole grosze: so is the recomputation (a float
+    // one goes wrong by a grosz past 65 536 zł).
+    const auto grosze = [](const QVariant& v) { return qRound64(v.toDouble() * 100); };
+    qint64 balance = grosze(start.first().value(1));
     const Rows docs = db.Select(QStringLiteral(
         "SELECT NRDOK, MIN(NRPOZ), MAX(NRPOZ), MIN(OKRES), SUM(PRZYCHOD), SUM(ROZCHOD), MAX(POZOSTALESR), "
         "MAX(RODZAJDOK), SUM(CASE WHEN RODZAJDOK='WB' AND NRRK IS NOT NULL THEN 1 "
@@ -28,13 +31,10 @@ QString CheckLedger(TDB& db) {
                 return where + QStringLiteral("NRPOZ %1 after %2 (period %3 after %4)")
                                    .arg(poz).arg(previousPoz).arg(okres).arg(previousOkres);
         }
-        const float in = static_cast<float>(d.value(4).toDouble());
-        const float out = static_cast<float>(d.value(5).toDouble());
-        const long double sum = static_cast<long double>(balance) + in - out;
-        balance = static_cast<float>(TDB::RoundMoney(static_cast<float>(sum)));
-        const double stored = d.value(6).toDouble();
-        if (qAbs(stored - static_cast<double>(balance)) > 0.0049)
-            return where + QStringLiteral("balance %1, expected %2").arg(stored).arg(double(balance));
+        balance += grosze(d.value(4)) - grosze(d.value(5));
+        const qint64 stored = grosze(d.value(6));
+        if (stored != balance)
+            return where + QStringLiteral("balance %1, expected %2").arg(stored / 100.0, 0, 'f', 2).arg(balance / 100.0, 0, 'f', 2);
         if (d.value(8).toInt() != 0)
             return where + QStringLiteral("NRRK missing on a KP/KW row or set on a WB row");
         previousPoz = poz;

@@ -6,6 +6,7 @@
 #include "data/register.h"
 #include "shell/docview.h"
 
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
 
@@ -67,6 +68,7 @@ class RegisterTest : public QObject {
     void reloadFromMatchesAFullRead_data();
     void reloadFromMatchesAFullRead();
     void actionBeforeTheRestArrives();
+    void lostConnectionEmptiesAndComesBack();
 };
 
 // The window shows the last lines at once; the rest arrives after the first
@@ -168,4 +170,37 @@ void RegisterTest::actionBeforeTheRestArrives() {
 }
 
 QTEST_MAIN(RegisterTest)
+// The server drops the register's connection (its attachment is ended from
+// another one): the action that meets it says so, the register shows
+// nothing and the status bar tells why; the next action connects again and
+// the register is read anew.
+void RegisterTest::lostConnectionEmptiesAndComesBack() {
+    TestDb t;
+    WriteDocuments(t, 60);
+    TestWindow w(t);
+    QCOMPARE(DocView->Qglowna->AllRows().size(), 60);
+    {
+        TDB other(t.folder());
+        other.SetUi(&t.ui());
+        QVERIFY(other.RunAction([&] {
+            other.BeginWork();
+            other.Exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG=0 AND "
+                                      "MON$ATTACHMENT_ID<>CURRENT_CONNECTION"));
+            QVERIFY(other.CommitWork());
+        }));
+    }
+    t.ui().Clear();
+    DocView->Reload();
+    QVERIFY2(t.ui().Texts().join(' ').contains(QStringLiteral("Połączenie z bazą danych zostało przerwane")),
+             qPrintable(t.ui().Texts().join(' ')));
+    QVERIFY(!DB->IsConnected());
+    QCOMPARE(DocView->Qglowna->AllRows().size(), 0);
+    QCOMPARE(w.main().StatusPanel1->text(), QStringLiteral("Brak połączenia z bazą danych"));
+
+    QVERIFY(DB->RunAction([] { DB->Scalar(QStringLiteral("SELECT COUNT(*) FROM DOKUMENT")); }));
+    QTRY_COMPARE(DocView->Qglowna->AllRows().size(), 60);
+    QCOMPARE(Text(DocView->Qglowna->AllRows()), Fresh(t));
+    QCOMPARE(w.main().StatusPanel1->text(), QString());
+}
+
 #include "register_test.moc"
