@@ -29,8 +29,9 @@ DbError DbError::Unstorable(const QString& character) {
 }
 
 bool DbError::IsConflict() const {
-    return AnyOf(*this, {isc_lock_conflict, isc_update_conflict, isc_deadlock, isc_lock_timeout}) ||
-           code_ == QLatin1String("-913") || code_ == QLatin1String("-901");
+    if (!codes_.isEmpty()) // -901 and -913 stand for many other faults too
+        return AnyOf(*this, {isc_lock_conflict, isc_update_conflict, isc_deadlock, isc_lock_timeout});
+    return code_ == QLatin1String("-913") || code_ == QLatin1String("-901");
 }
 
 bool DbError::IsConnectionLost() const {

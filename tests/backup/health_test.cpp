@@ -25,10 +25,11 @@ void LargeLedger(TestDb& t) {
     t.db().Disconnect();
     QVERIFY(RunTool(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), t.path()},
                     kAdmin).ok);
+    // The block's own variable is written ": I": ":I" would be a parameter.
     t.Run({"EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 60000) DO BEGIN "
            "INSERT INTO DOKUMENT (DATA,PRZYCHOD,ROZCHOD,NRDOK,NRPOZ,RODZAJDOK,RODZAJP,RODZAJK,"
-           "NUMER,OPIS,POZOSTALESR,OKRES,NRRK,KTO) VALUES (CURRENT_DATE,10,0,:I+1,:I+2,'KP',1,1,"
-           "'N'||:I,'opis '||:I,(:I+1)*10,1,1,'kto'); I = I + 1; END END"});
+           "NUMER,OPIS,POZOSTALESR,OKRES,NRRK,KTO) VALUES (CURRENT_DATE,10,0,: I+1,: I+2,'KP',1,1,"
+           "'N'||: I,'opis '||: I,(: I+1)*10,1,1,'kto'); I = I + 1; END END"});
     t.db().Disconnect();
 }
 
