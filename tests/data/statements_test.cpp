@@ -61,26 +61,29 @@ void StatementsTest::cleanupTestCase() {
 void StatementsTest::readingDoesNotGrowWithRows_data() {
     QTest::addColumn<Reader>("read");
     QTest::addColumn<int>("most"); // statements allowed at any size
+    QTest::addColumn<bool>("grows"); // the larger ledger gives more lines
     QTest::newRow("register SELECT") << Reader([](TestDb& t) {
         return Counted(t, [&] { return int(Register::Load(t.db()).size()); });
-    }) << 2;
+    }) << 2 << true;
     QTest::newRow("register from document 1") << Reader([](TestDb& t) {
         return Counted(t, [&] { return int(Register::LoadFrom(t.db(), 1).size()); });
-    }) << 2;
+    }) << 2 << true;
     QTest::newRow("last screenful") << Reader([](TestDb& t) {
         return Counted(t, [&] {
             bool whole = false;
             return int(Register::LoadLast(t.db(), 60, &whole).size());
         });
-    }) << 6;
+    }) << 6 << false;
     QTest::newRow("start-up of the window until the whole register is read") << Reader([](TestDb& t) {
+        DB = &t.db(); // the window works on the program's database
         return Counted(t, [&] {
             TestWindow w(t);
             WaitForRest();
             return DocView->Qglowna->rowCount();
         });
-    }) << 60;
+    }) << 60 << true;
     QTest::newRow("the window's reload from document 1") << Reader([](TestDb& t) {
+        DB = &t.db();
         TestWindow w(t);
         WaitForRest();
         return Counted(t, [&] {
@@ -88,15 +91,16 @@ void StatementsTest::readingDoesNotGrowWithRows_data() {
             WaitForRest();
             return DocView->Qglowna->rowCount();
         });
-    }) << 20;
+    }) << 20 << true;
 }
 
 void StatementsTest::readingDoesNotGrowWithRows() {
     QFETCH(Reader, read);
     QFETCH(int, most);
+    QFETCH(bool, grows);
     const Read onSmall = read(*small_);
     const Read onLarge = read(*large_);
-    QVERIFY2(onLarge.lines > 5 * onSmall.lines,
+    QVERIFY2(grows ? onLarge.lines > 5 * onSmall.lines : onLarge.lines == onSmall.lines,
              qPrintable(QStringLiteral("%1 / %2 lines").arg(onSmall.lines).arg(onLarge.lines)));
     QVERIFY2(onLarge.statements == onSmall.statements,
              qPrintable(QStringLiteral("%1 statements for %2 lines, %3 for %4 lines")
