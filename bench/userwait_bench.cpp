@@ -10,6 +10,7 @@
 #include "data/gbak.h"
 #include "data/register.h"
 #include "documents/addkp.h"
+#include "documents/memo.h"
 #include "ledgergen.h"
 #include "shell/docview.h"
 #include "shell/filterbar.h"
