@@ -3,6 +3,7 @@
 // 127.0.0.1 that this program starts and stops; each wait is judged by its
 // ratio to a floor measured in the same run.
 //   QT_QPA_PLATFORM=offscreen userwait_bench [documents] [runs]
+#include "common/entrywindows.h"
 #include "common/reportcheck.h"
 #include "common/testdb.h"
 #include "common/testwindow.h"
@@ -24,6 +25,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -49,6 +52,14 @@ Spread Of(QVector<double> v) {
 }
 
 int missed = 0;
+QByteArray stopCommand; // stops the private server should the program crash
+
+void StopOnCrash(int sig) {
+    if (!stopCommand.isEmpty())
+        std::system(stopCommand.constData());
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
 
 // One wait against its floor: the target is wait <= factor * floor + extra.
 void Judge(const char* what, const QVector<double>& waits, const QVector<double>& floors, double factor,
@@ -65,7 +76,8 @@ void Judge(const char* what, const QVector<double>& waits, const QVector<double>
 }
 
 void Repaint() {
-    DocView->DBGrid1->viewport()->repaint();
+    if (DocView)
+        DocView->DBGrid1->viewport()->repaint();
 }
 
 void WaitForRest() {
@@ -130,9 +142,16 @@ Result Measure(TestDb::Through through, int documents, int runs) {
         // floor: connect, the register's SELECT read whole, a repaint
         t.db().Disconnect();
         r.startupFloor << Time([&] {
-            TDB bare(t.folder());
-            bare.Connect();
-            Register::Load(bare);
+            Fb::Attachment bare;
+            bare.Attach(t.db().DatabaseName(), TDB::UserName(), TDB::Password());
+            bare.Start(Fb::TxKind::Read);
+            auto cursor = bare.Execute(bare.Prepare(Register::Sql()), {});
+            int rows = 0;
+            while (cursor->Next())
+                ++rows;
+            cursor.reset();
+            bare.Commit();
+            Repaint(); // the view's repaint, as a window that shows them
         });
     }
     // the start-up measured above includes the rest of the ledger read
@@ -152,6 +171,7 @@ Result Measure(TestDb::Through through, int documents, int runs) {
 
     TestWindow w(t);
     WaitForRest();
+    CreateDocumentWindows(&w.main());
     TDB& db = t.db();
 
     // "Zapisz" of a KP at the end
@@ -277,6 +297,7 @@ Result Measure(TestDb::Through through, int documents, int runs) {
     DocView->HideFilter();
     none << 1;
     Judge("filter: each key typed (limit 100 ms)", typing, none, 0, 100);
+    DeleteDocumentWindows();
     return r;
 }
 
@@ -292,6 +313,10 @@ int main(int argc, char** argv) {
         std::printf("the private server did not start\n");
         return 2;
     }
+    stopCommand = QByteArray("bash '" ORVA_SOURCE_DIR "/scripts/fbserver.sh' stop '") +
+                  serverDir.path().toLocal8Bit() + "'";
+    for (int sig : {SIGSEGV, SIGABRT, SIGINT, SIGTERM, SIGFPE})
+        std::signal(sig, StopOnCrash);
     qputenv("ORVA_FBSERVER_PORT_FILE", QDir(serverDir.path()).filePath(QStringLiteral("port")).toLocal8Bit());
     std::printf("runs: %d (min/median/max); targets judged on the median\n", runs);
     for (TestDb::Through through : {TestDb::Through::Embedded, TestDb::Through::Server})
