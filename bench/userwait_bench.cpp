@@ -179,6 +179,8 @@ Result Measure(TestDb::Through through, int documents, int runs) {
     for (int i = 0; i < runs; ++i) {
         Main->EntryMode = 1;
         t.ui().Clear();
+        for (int a = 0; a < 4; ++a)
+            t.ui().Answer(true); // a new month is opened on the first save
         if (!AddKp->PrepareNewDocument()) {
             std::printf("KP refused: %s\n", qPrintable(t.ui().Texts().join(QLatin1Char('|'))));
             ++missed;
@@ -271,9 +273,16 @@ Result Measure(TestDb::Through through, int documents, int runs) {
     const DbAccount account{TDB::UserName(), TDB::Password()};
     QVector<double> backup, gbak;
     for (int i = 0; i < runs; ++i) {
+        db.Disconnect(); // the embedded engine holds the file for its own process
         gbak << Time([&] {
-            Gbak::Backup(db.DatabaseName(), QDir(t.folder()).filePath(QStringLiteral("plain.gbk")), account);
+            const ToolResult b =
+                Gbak::Backup(db.DatabaseName(), QDir(t.folder()).filePath(QStringLiteral("plain.gbk")), account);
+            if (!b.ok) {
+                std::printf("   (gbak failed: %s)\n", qPrintable(b.output));
+                ++missed;
+            }
         });
+        db.Connect();
         backup << Time([&] {
             const BackupOutcome o = MakeVerifiedBackup(db, account, QDateTime::currentDateTime().addSecs(i * 60));
             if (!o.ok) {
