@@ -10,6 +10,17 @@ Money OpeningFunds(TDB& db) {
     return Money::FromVariant(db.Scalar(QStringLiteral("SELECT WARTOSC FROM STANP")));
 }
 
+// True when a KP or KW lies between the previous WB (or the ledger's start)
+// and document nrDok.
+bool EndedCashReport(TDB& db, int nrDok) {
+    return db.Scalar(QStringLiteral(
+                         "SELECT COUNT(*) FROM DOKUMENT WHERE NRDOK<:D AND RODZAJDOK<>'WB' AND "
+                         "NRDOK>COALESCE((SELECT MAX(NRDOK) FROM DOKUMENT WHERE NRDOK<:D2 AND "
+                         "RODZAJDOK='WB'),-2147483647)"),
+                     {{QStringLiteral("D"), nrDok}, {QStringLiteral("D2"), nrDok}})
+               .toInt() > 0;
+}
+
 } // namespace
 
 // Every row after afterNrDok moves by shift, each from its own numbers, as a
@@ -51,7 +62,10 @@ void TDB::RecomputeBalances(int afterNrDok, int back) {
 // report of every later KP and KW, unless a WB follows the deleted one.
 void TDB::ResequenceAfterDelete(int deletedNrDok, int deletedWasWb, int shift, int back) {
     NegativeCount = 0;
-    const bool formB = Main().ManualRk != 1 && deletedWasWb != 0;
+    // Deleting a WB merges the cash report it ended with the next one; a WB
+    // with no KP or KW since the previous WB (or the start) ended none, and
+    // then no number may go down.
+    const bool formB = Main().ManualRk != 1 && deletedWasWb != 0 && EndedCashReport(*this, deletedNrDok);
     const Money opening = OpeningFunds(*this);
     Ledger::Walk walk(*this, deletedNrDok, back);
     for (const Ledger::Row& visit : walk.Visits()) {

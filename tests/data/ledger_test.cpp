@@ -125,7 +125,17 @@ int ReferenceRecompute(TDB& db, int after, int back) {
 }
 
 int ReferenceResequence(TDB& db, int deleted, int wasWb, int shift, int back) {
-    const bool formB = db.Main().ManualRk != 1 && wasWb != 0;
+    // A WB merges cash reports only when it ended one: some KP or KW since
+    // the previous WB or the start of the ledger.
+    bool endedOne = false;
+    for (const DbRow& r : db.Select(QStringLiteral("SELECT RODZAJDOK FROM DOKUMENT WHERE NRDOK<:D "
+                                                   "ORDER BY NRDOK DESC"),
+                                    {{QStringLiteral("D"), deleted}})) {
+        if (r.value(0).toString().trimmed() == QLatin1String("WB"))
+            break;
+        endedOne = true;
+    }
+    const bool formB = db.Main().ManualRk != 1 && wasWb != 0 && endedOne;
     int negatives = 0;
     for (const DbRow& r : ReferenceWalkRows(db, deleted)) {
         const int d = r.value(0).toInt();
@@ -420,6 +430,16 @@ void LedgerTest::resequenceAfterDelete_data() {
     QTest::newRow("two-line KP after the deleted WB")
         << QStringList{"KP 100 1", "WB 50 -", "KP 40+60 2", "KW 30 2"} << 0.0 << 2 << 0 << 0
         << QStringList{"1/2/1/100.00", "2/3/1/200.00", "2/3/1/200.00", "3/4/1/170.00"};
+    // A WB that ended no cash report: nothing merges, no number goes down.
+    QTest::newRow("WB opening the ledger")
+        << QStringList{"WB 50 -", "KP 20 1", "KW 10 1"} << 0.0 << 1 << 0 << 0
+        << QStringList{"1/2/1/20.00", "2/3/1/10.00"};
+    QTest::newRow("WB preceded only by WBs")
+        << QStringList{"WB 50 -", "WB 10 -", "KP 20 1"} << 0.0 << 2 << 0 << 0
+        << QStringList{"1/2/-/50.00", "2/3/1/70.00"};
+    QTest::newRow("WB right after a WB")
+        << QStringList{"KP 100 1", "WB 50 -", "WB 10 -", "KP 20 2"} << 0.0 << 3 << 0 << 0
+        << QStringList{"1/2/1/100.00", "2/3/-/150.00", "3/4/2/170.00"};
 }
 
 void LedgerTest::resequenceAfterDelete() {
