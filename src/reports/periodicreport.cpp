@@ -367,12 +367,8 @@ PeriodicLine LineOf(const DbRow& r, const PeriodicReportData& d) {
     l.opis = r.value(QStringLiteral("OPIS")).toString();
     if (l.kind != QLatin1String("WB"))
         l.nrRk = QStringLiteral("RK ") + r.value(QStringLiteral("NRRK")).toString();
-    const double in = r.value(QStringLiteral("PRZYCHOD")).toDouble();
-    const double out = r.value(QStringLiteral("ROZCHOD")).toDouble();
-    // The line's total as the ledger engine adds amounts: in single
-    // precision, rounded to the grosz.
-    l.total =
-        std::llround(static_cast<double>(TDB::RoundMoney(static_cast<float>(in + out))) * 100);
+    // The line's total in whole grosze, exact at any amount.
+    l.total = ToCents(r.value(QStringLiteral("PRZYCHOD"))) + ToCents(r.value(QStringLiteral("ROZCHOD")));
     l.remaining = ToCents(r.value(QStringLiteral("POZOSTALESR")));
     l.amounts = PeriodicAmounts(d.revenues.size(), d.costs.size());
     Book(l.amounts, d, r.value(QStringLiteral("RODZAJP")).toInt(),

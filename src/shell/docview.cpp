@@ -439,11 +439,11 @@ QVariant TDocView::Field(const char* name) const {
 }
 
 void TDocView::ReadLastBalance() {
-    PriorBalance = 0;
+    PriorBalance = Money();
     const Rows rows = DB->Select(QStringLiteral("SELECT POZOSTALESR FROM DOKUMENT WHERE NRDOK=:WYBOR"),
                                  {{QStringLiteral("WYBOR"), DB->NextNrDok - 1}});
     if (!rows.isEmpty())
-        PriorBalance = static_cast<float>(rows.first().value(0).toDouble());
+        PriorBalance = Money::FromVariant(rows.first().value(0));
 }
 
 void TDocView::FormResize() {
@@ -578,8 +578,8 @@ void TDocView::Anuluj1Click() {
     const QString kind = Field("RODZAJDOK").toString().trimmed();
     RunOnSelected(n, [&] {
         if (n == 1)
-            PriorBalance = static_cast<float>(
-                DB->Scalar(QStringLiteral("SELECT WARTOSC AS NR FROM STANP")).toDouble());
+            PriorBalance =
+                Money::FromVariant(DB->Scalar(QStringLiteral("SELECT WARTOSC AS NR FROM STANP")));
         else
             ReadLastBalance();
         CancelRows(n, kind);
@@ -593,7 +593,7 @@ void TDocView::Anuluj1Click() {
 void TDocView::CancelRows(int n, const QString& kind) {
     const QVariantMap common = {{QStringLiteral("WYBOR"), n},
                                 {QStringLiteral("OPIS"), QStringLiteral("Anulowany")},
-                                {QStringLiteral("POZOSTALESR"), static_cast<double>(PriorBalance)}};
+                                {QStringLiteral("POZOSTALESR"), PriorBalance.ToVariant()}};
     auto with = [&](const char* name) {
         QVariantMap p = common;
         p.insert(QLatin1String(name), 0.0);

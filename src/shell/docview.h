@@ -1,4 +1,5 @@
 #pragma once
+#include "data/money.h"
 #include "data/db.h"
 #include "shell/filterbar.h"
 #include "shell/registermodel.h"
@@ -39,7 +40,7 @@ public:
     TFilterBar* FilterBar = nullptr;
     QLabel* SumyLabel = nullptr;
 
-    float PriorBalance = 0;
+    Money PriorBalance;
     int Bookmark = -1; // row of the register saved by correct and cancel
 
     // Reads the whole register again; moves to the last line, or to the
