@@ -64,6 +64,8 @@ const char* PlainFor(char16_t c) {
 
 } // namespace
 
+bool Storable(char16_t c) { return ByteOf(c) >= 0; }
+
 QString Plain(const QString& text) {
     QString out;
     out.reserve(text.size());

@@ -10,6 +10,9 @@ namespace Charset {
 // and the like) as their plain equivalents, which ISO 8859-2 can hold.
 QString Plain(const QString& text);
 
+// True when ISO 8859-2 holds the character c.
+bool Storable(char16_t c);
+
 // The first character of text that ISO 8859-2 cannot hold after Plain(),
 // or a null QChar-free empty string when every character can be stored.
 QString FirstUnstorable(const QString& text);
